@@ -1,0 +1,7 @@
+// The game binary.
+#include "platform/core/log.h"
+
+int main() {
+  eng::Log::info("game starting");
+  return 0;
+}
