@@ -1,0 +1,181 @@
+#include "platform/core/object.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+
+namespace eng {
+
+void Component::set_enabled(bool on) {
+  if (enabled_ == on) return;
+  enabled_ = on;
+  if (!owner_ || !owner_->active_in_hierarchy() || destroyed_) return;
+  if (on)
+    owner_->scene().activate(this);
+  else
+    owner_->scene().deactivate(this);
+}
+
+bool Component::active_and_enabled() const {
+  return enabled_ && !destroyed_ && !pending_destroy_ && owner_ && owner_->active_in_hierarchy();
+}
+
+void Component::start(Task<void> task) {
+  std::erase_if(tasks_, [](const Task<void>& t) { return t.done(); });
+  if (!task.done()) tasks_.push_back(std::move(task));
+}
+
+void Component::invoke(double seconds, std::function<void()> fn, TimeKind kind) {
+  std::erase_if(timers_, [](const auto& e) { return e->cancelled; });
+  timers_.push_back(call_after(seconds, std::move(fn), kind));
+}
+
+GameObject::GameObject(std::string name, Scene* scene) : name_(std::move(name)), scene_(scene) {}
+GameObject::~GameObject() = default;
+
+void GameObject::set_active(bool on) {
+  if (active_self_ == on) return;
+  active_self_ = on;
+  update_hierarchy_state(parent_ ? parent_->active_in_hierarchy_ : true);
+}
+
+void GameObject::update_hierarchy_state(bool parent_active) {
+  const bool now = parent_active && active_self_;
+  if (now == active_in_hierarchy_) return;
+  active_in_hierarchy_ = now;
+  // Index loops: a hook may add components or children, never remove them (removal is deferred).
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i].get();
+    if (c->pending_destroy_) continue;
+    if (now)
+      scene_->activate(c);
+    else
+      scene_->deactivate(c);
+    if (active_in_hierarchy_ != now) return;  // a hook toggled us again; that call finished the work
+  }
+  for (size_t i = 0; i < children_.size(); ++i) children_[i]->update_hierarchy_state(active_in_hierarchy_);
+}
+
+void GameObject::set_parent(GameObject* parent, int index) {
+  if (parent == parent_ && index < 0) return;
+  if (parent && (parent == this || parent->is_descendant_of(this))) {
+    Log::error("set_parent: '" + path() + "' cannot move under its own descendant");
+    return;
+  }
+  auto& from = parent_ ? parent_->children_ : scene_->roots_;
+  auto it = std::find_if(from.begin(), from.end(), [this](auto& p) { return p.get() == this; });
+  ENG_ASSERT(it != from.end());
+  std::unique_ptr<GameObject> self = std::move(*it);
+  from.erase(it);
+  auto& to = parent ? parent->children_ : scene_->roots_;
+  const size_t at = index < 0 ? to.size() : std::min<size_t>(static_cast<size_t>(index), to.size());
+  to.insert(to.begin() + static_cast<std::ptrdiff_t>(at), std::move(self));
+  parent_ = parent;
+  update_hierarchy_state(parent_ ? parent_->active_in_hierarchy_ : true);
+}
+
+int GameObject::sibling_index() const {
+  const auto& list = parent_ ? parent_->children_ : scene_->roots_;
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i].get() == this) return static_cast<int>(i);
+  return -1;
+}
+
+void GameObject::set_sibling_index(int index) {
+  auto& list = parent_ ? parent_->children_ : scene_->roots_;
+  const int from = sibling_index();
+  const int to = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
+  if (from == to || from < 0) return;
+  auto self = std::move(list[from]);
+  list.erase(list.begin() + from);
+  list.insert(list.begin() + to, std::move(self));
+}
+
+bool GameObject::is_descendant_of(const GameObject* other) const {
+  for (const GameObject* p = parent_; p; p = p->parent_)
+    if (p == other) return true;
+  return false;
+}
+
+namespace {
+Vec2 rotate(Vec2 v, float degrees) {
+  if (degrees == 0) return v;
+  const float r = degrees * 3.14159265358979f / 180.0f;
+  const float c = std::cos(r), s = std::sin(r);
+  return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+float world_rotation(const GameObject* o) {
+  float r = 0;
+  for (; o; o = o->parent()) r += o->transform().rotation;
+  return r;
+}
+}  // namespace
+
+Vec2 GameObject::world_position() const {
+  if (!parent_) return transform_.position;
+  const Vec2 local = rotate(transform_.position * parent_->world_scale(), world_rotation(parent_));
+  return parent_->world_position() + local;
+}
+
+void GameObject::set_world_position(Vec2 p) {
+  if (!parent_) {
+    transform_.position = p;
+    return;
+  }
+  const Vec2 s = parent_->world_scale();
+  Vec2 local = rotate(p - parent_->world_position(), -world_rotation(parent_));
+  transform_.position = {s.x != 0 ? local.x / s.x : 0, s.y != 0 ? local.y / s.y : 0};
+}
+
+Vec2 GameObject::world_scale() const {
+  Vec2 s = transform_.scale;
+  for (const GameObject* p = parent_; p; p = p->parent_) s = s * p->transform_.scale;
+  return s;
+}
+
+RectTransform& GameObject::ensure_rect() {
+  if (!rect_) rect_ = std::make_unique<RectTransform>();
+  return *rect_;
+}
+
+Component* GameObject::attach(std::unique_ptr<Component> c, bool wants_update, bool wants_late_update) {
+  Component* raw = c.get();
+  raw->owner_ = this;
+  components_.push_back(std::move(c));
+  scene_->register_component(raw, wants_update, wants_late_update);
+  return raw;
+}
+
+GameObject* GameObject::find(std::string_view path) const {
+  const GameObject* cur = this;
+  while (!path.empty() && cur) {
+    const size_t slash = path.find('/');
+    const std::string_view seg = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    if (seg.empty()) continue;
+    const GameObject* next = nullptr;
+    for (auto& ch : cur->children_)
+      if (ch->name_ == seg && !ch->pending_destroy_) {
+        next = ch.get();
+        break;
+      }
+    cur = next;
+  }
+  return const_cast<GameObject*>(cur);
+}
+
+GameObject* GameObject::get(std::string_view path) const {
+  GameObject* o = find(path);
+  if (!o) Log::warn("Node not found: \"" + std::string(path) + "\" (relative to \"" + this->path() + "\")");
+  return o;
+}
+
+std::string GameObject::path() const {
+  std::string p = name_;
+  for (const GameObject* o = parent_; o; o = o->parent_) p = o->name_ + "/" + p;
+  return p;
+}
+
+}  // namespace eng

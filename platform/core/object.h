@@ -1,0 +1,271 @@
+// The scene tree: game objects with transforms, rect transforms and components.
+#pragma once
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/core/task.h"
+#include "platform/core/types.h"
+
+namespace eng {
+
+class GameObject;
+class Scene;
+
+// A weak handle: get() is null once the object or component is destroyed.
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(T* p, std::weak_ptr<void> life) : p_(p), life_(std::move(life)) {}
+  T* get() const { return life_.expired() ? nullptr : p_; }
+  T* operator->() const { return get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  bool operator==(const Ref& o) const { return get() == o.get(); }
+
+ private:
+  T* p_ = nullptr;
+  std::weak_ptr<void> life_;
+};
+
+struct Transform {
+  Vec2 position;         // local, relative to the parent
+  Vec2 scale{1, 1};      // local
+  float rotation = 0;    // local, degrees counter-clockwise
+};
+
+// UI layout relative to the parent rect, as anchors, pivot and offsets.
+struct RectTransform {
+  Vec2 anchor_min{0.5f, 0.5f};
+  Vec2 anchor_max{0.5f, 0.5f};
+  Vec2 pivot{0.5f, 0.5f};
+  Vec2 anchored_position;
+  Vec2 size_delta{100, 100};
+
+  // Stretches to fill the parent.
+  void fill() {
+    anchor_min = {0, 0};
+    anchor_max = {1, 1};
+    size_delta = {0, 0};
+    anchored_position = {0, 0};
+  }
+};
+
+class Component {
+ public:
+  virtual ~Component() = default;
+  Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  GameObject& game_object() const { return *owner_; }
+  bool enabled() const { return enabled_; }
+  void set_enabled(bool on);
+  bool active_and_enabled() const;
+  bool destroyed() const { return destroyed_; }
+
+  // Reads the component's properties from a template node. Unknown keys are ignored.
+  virtual void configure(const nlohmann::json& props) {}
+  // The name templates use for this component ("Image", "Label", ...).
+  virtual const char* type_name() const { return "Component"; }
+
+  // Runs a task owned by this component: it is cancelled when the component is destroyed.
+  void start(Task<void> task);
+  // A timed call that dies with this component.
+  void invoke(double seconds, std::function<void()> fn, TimeKind kind = TimeKind::Scaled);
+
+  template <class T>
+  Ref<T> ref_as() {
+    return Ref<T>(static_cast<T*>(this), life_);
+  }
+  template <class T>
+  T* get_component() const;
+
+  // Lifecycle hooks. Overrides stay public: whether a type overrides Update or LateUpdate is
+  // read at compile time, and a component that doesn't costs nothing per frame.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  GameObject* owner_ = nullptr;
+  std::shared_ptr<char> life_ = std::make_shared<char>(0);
+  std::vector<Task<void>> tasks_;
+  std::vector<std::shared_ptr<Scheduler::Entry>> timers_;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enable_called_ = false;  // OnEnable ran and OnDisable has not
+  bool destroyed_ = false;
+  bool pending_destroy_ = false;
+  bool wants_update_ = false;
+  bool wants_late_update_ = false;
+};
+
+class GameObject {
+ public:
+  explicit GameObject(std::string name, Scene* scene);
+  ~GameObject();
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+
+  const std::string& name() const { return name_; }
+  void set_name(std::string n) { name_ = std::move(n); }
+  const std::string& tag() const { return tag_; }
+  void set_tag(std::string t) { tag_ = std::move(t); }
+  Scene& scene() const { return *scene_; }
+
+  bool active_self() const { return active_self_; }
+  bool active_in_hierarchy() const { return active_in_hierarchy_; }
+  // Runs OnEnable/OnDisable (and first Awake) in the subtree whose hierarchy state changes.
+  void set_active(bool on);
+  bool pending_destroy() const { return pending_destroy_; }
+
+  GameObject* parent() const { return parent_; }
+  size_t child_count() const { return children_.size(); }
+  GameObject* child(size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
+  const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+  // Moves this object under `parent` (nullptr makes it a root), at `index` or last.
+  void set_parent(GameObject* parent, int index = -1);
+  int sibling_index() const;
+  void set_sibling_index(int index);
+  void set_as_last_sibling() { set_sibling_index(1 << 30); }
+  void set_as_first_sibling() { set_sibling_index(0); }
+  bool is_descendant_of(const GameObject* other) const;
+
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+  Vec2 world_position() const;
+  void set_world_position(Vec2 p);
+  Vec2 world_scale() const;
+
+  RectTransform* rect() { return rect_.get(); }
+  const RectTransform* rect() const { return rect_.get(); }
+  RectTransform& ensure_rect();
+
+  // Draw order for world sprites; UI draws in tree order.
+  int sorting_order = 0;
+
+  template <class T, class... A>
+  T* add_component(A&&... args);
+  template <class T>
+  T* get_component() const;
+  template <class T>
+  std::vector<T*> get_components() const;
+  // Depth-first, this object first.
+  template <class T>
+  T* get_component_in_children(bool include_inactive = false) const;
+  template <class T>
+  std::vector<T*> get_components_in_children(bool include_inactive = false) const;
+  template <class T>
+  T* get_component_in_parent() const;
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Adds a component created elsewhere (the template registry).
+  Component* attach(std::unique_ptr<Component> c, bool wants_update, bool wants_late_update);
+
+  // Slash-path lookup below this object; inactive objects are found too. The first child with a
+  // matching name wins. find() is silent; get() logs what was missing and where.
+  GameObject* find(std::string_view path) const;
+  GameObject* get(std::string_view path) const;
+  std::string path() const;
+
+  Ref<GameObject> ref() { return Ref<GameObject>(this, life_); }
+
+ private:
+  friend class Scene;
+  friend class Component;
+  void update_hierarchy_state(bool parent_active);
+
+  std::string name_;
+  std::string tag_;
+  Scene* scene_;
+  GameObject* parent_ = nullptr;
+  std::vector<std::unique_ptr<GameObject>> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  Transform transform_;
+  std::unique_ptr<RectTransform> rect_;
+  std::shared_ptr<char> life_ = std::make_shared<char>(0);
+  bool active_self_ = true;
+  bool active_in_hierarchy_ = false;
+  bool pending_destroy_ = false;
+};
+
+// True when T overrides the hook, so objects that don't cost nothing per frame.
+template <class T>
+constexpr bool overrides_update() {
+  return !std::is_same_v<decltype(&T::Update), decltype(&Component::Update)>;
+}
+template <class T>
+constexpr bool overrides_late_update() {
+  return !std::is_same_v<decltype(&T::LateUpdate), decltype(&Component::LateUpdate)>;
+}
+
+template <class T, class... A>
+T* GameObject::add_component(A&&... args) {
+  static_assert(std::is_base_of_v<Component, T>);
+  auto c = std::make_unique<T>(std::forward<A>(args)...);
+  T* raw = c.get();
+  attach(std::move(c), overrides_update<T>(), overrides_late_update<T>());
+  return raw;
+}
+
+template <class T>
+T* GameObject::get_component() const {
+  for (auto& c : components_)
+    if (!c->pending_destroy_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::get_components() const {
+  std::vector<T*> out;
+  for (auto& c : components_)
+    if (!c->pending_destroy_)
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  return out;
+}
+
+template <class T>
+T* GameObject::get_component_in_children(bool include_inactive) const {
+  if (!include_inactive && !active_in_hierarchy_) return nullptr;
+  if (auto* t = get_component<T>()) return t;
+  for (auto& ch : children_)
+    if (auto* t = ch->get_component_in_children<T>(include_inactive)) return t;
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::get_components_in_children(bool include_inactive) const {
+  std::vector<T*> out;
+  if (!include_inactive && !active_in_hierarchy_) return out;
+  for (auto* t : get_components<T>()) out.push_back(t);
+  for (auto& ch : children_) {
+    auto sub = ch->get_components_in_children<T>(include_inactive);
+    out.insert(out.end(), sub.begin(), sub.end());
+  }
+  return out;
+}
+
+template <class T>
+T* GameObject::get_component_in_parent() const {
+  for (const GameObject* o = this; o; o = o->parent_)
+    if (auto* t = o->get_component<T>()) return t;
+  return nullptr;
+}
+
+template <class T>
+T* Component::get_component() const {
+  return owner_->get_component<T>();
+}
+
+}  // namespace eng

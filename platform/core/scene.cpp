@@ -1,0 +1,251 @@
+#include "platform/core/scene.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "platform/core/dispatch.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+
+namespace eng {
+
+Scene::Scene() = default;
+Scene::~Scene() { clear(); }
+
+Scene& Scene::main() {
+  static Scene scene;
+  return scene;
+}
+
+GameObject* Scene::create(std::string name, GameObject* parent) {
+  auto obj = std::make_unique<GameObject>(std::move(name), this);
+  GameObject* raw = obj.get();
+  raw->parent_ = parent;
+  raw->active_in_hierarchy_ = parent ? parent->active_in_hierarchy_ : true;
+  (parent ? parent->children_ : roots_).push_back(std::move(obj));
+  return raw;
+}
+
+GameObject* Scene::find(std::string_view path) const {
+  while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+  const size_t slash = path.find('/');
+  const std::string_view first = path.substr(0, slash);
+  for (auto& r : roots_) {
+    if (r->name_ != first || r->pending_destroy_) continue;
+    if (slash == std::string_view::npos) return r.get();
+    return r->find(path.substr(slash + 1));
+  }
+  return nullptr;
+}
+
+GameObject* Scene::get(std::string_view path) const {
+  GameObject* o = find(path);
+  if (!o) Log::warn("Node not found: \"" + std::string(path) + "\" (from the scene roots)");
+  return o;
+}
+
+namespace {
+GameObject* find_tag(GameObject* o, std::string_view tag) {
+  if (!o->active_in_hierarchy() || o->pending_destroy()) return nullptr;
+  if (o->tag() == tag) return o;
+  for (auto& c : o->children())
+    if (auto* f = find_tag(c.get(), tag)) return f;
+  return nullptr;
+}
+size_t count_objects(const GameObject* o) {
+  size_t n = 1;
+  for (auto& c : o->children()) n += count_objects(c.get());
+  return n;
+}
+}  // namespace
+
+GameObject* Scene::find_with_tag(std::string_view tag) const {
+  for (auto& r : roots_)
+    if (auto* f = find_tag(r.get(), tag)) return f;
+  return nullptr;
+}
+
+size_t Scene::object_count() const {
+  size_t n = 0;
+  for (auto& r : roots_) n += count_objects(r.get());
+  return n;
+}
+
+void Scene::register_component(Component* c, bool update, bool late_update) {
+  c->wants_update_ = update;
+  c->wants_late_update_ = late_update;
+  if (update) updatables_.push_back(c);
+  if (late_update) late_updatables_.push_back(c);
+  if (c->owner_->active_in_hierarchy_) activate(c);
+}
+
+void Scene::activate(Component* c) {
+  if (batch_depth_ > 0) {
+    batched_.push_back(c->ref_as<Component>());
+    return;
+  }
+  if (c->destroyed_ || c->pending_destroy_ || !c->owner_->active_in_hierarchy_) return;
+  if (!c->awoken_) {
+    c->awoken_ = true;
+    c->Awake();
+    if (c->destroyed_ || c->pending_destroy_ || !c->owner_->active_in_hierarchy_) return;
+  }
+  if (c->enabled_ && !c->enable_called_) {
+    c->enable_called_ = true;
+    c->OnEnable();
+    if (!c->started_) pending_start_.push_back(c->ref_as<Component>());
+  }
+}
+
+void Scene::deactivate(Component* c) {
+  if (!c->enable_called_) return;
+  c->enable_called_ = false;
+  c->OnDisable();
+}
+
+void Scene::end_batch() {
+  if (--batch_depth_ > 0) return;
+  auto batch = std::move(batched_);
+  batched_.clear();
+  for (auto& r : batch)
+    if (Component* c = r.get()) activate(c);
+}
+
+void Scene::destroy(GameObject* o) {
+  if (!o || o->pending_destroy_) return;
+  o->pending_destroy_ = true;
+  pending_objects_.push_back(o->ref());
+}
+
+void Scene::destroy(Component* c) {
+  if (!c || c->pending_destroy_) return;
+  c->pending_destroy_ = true;
+  pending_components_.push_back(c->ref_as<Component>());
+}
+
+void Scene::frame(double unscaled_dt) {
+  Time::advance(unscaled_dt);
+  Dispatch::run_pending();
+  run_updates();
+  Scheduler::tick();
+  run_late_updates();
+  flush_destroys();
+}
+
+void Scene::run_updates() {
+  if (!pending_start_.empty()) {
+    auto starting = std::move(pending_start_);
+    pending_start_.clear();
+    for (auto& r : starting) {
+      Component* c = r.get();
+      if (!c || c->started_) continue;
+      if (!c->active_and_enabled()) {
+        pending_start_.push_back(r);  // starts when it is next enabled
+        continue;
+      }
+      c->started_ = true;
+      c->Start();
+    }
+  }
+  // Components added during this phase update from the next frame on.
+  const size_t n = updatables_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = updatables_[i];
+    if (c && c->started_ && c->active_and_enabled()) c->Update();
+  }
+}
+
+void Scene::run_late_updates() {
+  const size_t n = late_updatables_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = late_updatables_[i];
+    if (c && c->started_ && c->active_and_enabled()) c->LateUpdate();
+  }
+}
+
+void Scene::run_destroy_hooks(GameObject* o) {
+  for (auto& ch : o->children_) run_destroy_hooks(ch.get());
+  for (auto& c : o->components_) {
+    if (c->destroyed_) continue;
+    deactivate(c.get());
+    if (c->awoken_) c->OnDestroy();
+    c->destroyed_ = true;
+    for (auto& t : c->tasks_) t.cancel();
+    c->tasks_.clear();
+    for (auto& e : c->timers_) e->cancelled = true;
+  }
+}
+
+void Scene::destroy_now(GameObject* o, std::vector<Component*>& gone) {
+  o->pending_destroy_ = true;
+  run_destroy_hooks(o);
+  std::vector<GameObject*> stack{o};
+  while (!stack.empty()) {
+    GameObject* cur = stack.back();
+    stack.pop_back();
+    for (auto& c : cur->components_) gone.push_back(c.get());
+    for (auto& ch : cur->children_) stack.push_back(ch.get());
+  }
+}
+
+void Scene::flush_destroys() {
+  // Destroy hooks may destroy more; keep flushing until the queues are empty.
+  for (int round = 0; round < 16 && (!pending_objects_.empty() || !pending_components_.empty()); ++round) {
+    std::vector<Component*> gone;
+    std::vector<GameObject*> detach;
+    auto comps = std::move(pending_components_);
+    pending_components_.clear();
+    for (auto& r : comps) {
+      Component* c = r.get();
+      if (!c || c->destroyed_) continue;
+      deactivate(c);
+      if (c->awoken_) c->OnDestroy();
+      c->destroyed_ = true;
+      for (auto& t : c->tasks_) t.cancel();
+      c->tasks_.clear();
+      for (auto& e : c->timers_) e->cancelled = true;
+      gone.push_back(c);
+    }
+    auto objs = std::move(pending_objects_);
+    pending_objects_.clear();
+    for (auto& r : objs) {
+      GameObject* o = r.get();
+      if (!o) continue;
+      bool ancestor_pending = false;
+      for (GameObject* p = o->parent_; p; p = p->parent_)
+        if (p->pending_destroy_) ancestor_pending = true;
+      if (ancestor_pending) continue;  // goes with its ancestor
+      destroy_now(o, gone);
+      detach.push_back(o);
+    }
+    if (gone.empty() && detach.empty()) continue;
+    std::unordered_set<Component*> dead(gone.begin(), gone.end());
+    auto is_dead = [&](Component* c) { return dead.count(c) > 0; };
+    std::erase_if(updatables_, is_dead);
+    std::erase_if(late_updatables_, is_dead);
+    for (Component* c : gone) {
+      if (!c->owner_ || c->owner_->pending_destroy_) continue;  // freed with its object below
+      auto& list = c->owner_->components_;
+      std::erase_if(list, [c](auto& p) { return p.get() == c; });
+    }
+    for (GameObject* o : detach) {
+      auto& list = o->parent_ ? o->parent_->children_ : roots_;
+      std::erase_if(list, [o](auto& p) { return p.get() == o; });
+    }
+  }
+}
+
+void Scene::clear() {
+  for (auto& r : roots_) destroy(r.get());
+  flush_destroys();
+  roots_.clear();
+  updatables_.clear();
+  late_updatables_.clear();
+  pending_start_.clear();
+  pending_objects_.clear();
+  pending_components_.clear();
+  batched_.clear();
+  batch_depth_ = 0;
+}
+
+}  // namespace eng

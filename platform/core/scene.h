@@ -1,0 +1,73 @@
+// The scene: root objects, the frame loop's phases, lifecycle calls and deferred destroys.
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/object.h"
+
+namespace eng {
+
+class Scene {
+ public:
+  Scene();
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  // The scene the game runs in.
+  static Scene& main();
+
+  // Creates an object under `parent`, or a root when parent is null.
+  GameObject* create(std::string name, GameObject* parent = nullptr);
+  const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+
+  // Path lookup whose first segment names a root ("ui/window/lobby"); inactive objects are found.
+  GameObject* find(std::string_view path) const;
+  GameObject* get(std::string_view path) const;
+  // The first active object with the tag, depth-first over the roots.
+  GameObject* find_with_tag(std::string_view tag) const;
+
+  // Deferred to the end of the frame; children and components go with the object.
+  void destroy(GameObject* o);
+  void destroy(Component* c);
+
+  // One frame after input polling: time, dispatch queue, Update, timers and coroutines,
+  // LateUpdate, deferred destroys. Rendering follows, outside the scene.
+  void frame(double unscaled_dt);
+  void run_updates();
+  void run_late_updates();
+  void flush_destroys();
+
+  // Destroys everything now, without waiting for the frame's end. For resets and tests.
+  void clear();
+
+  // While batched (template instantiation), Awake/OnEnable wait until the outermost end_batch,
+  // so a whole tree is built before any of its components wakes.
+  void begin_batch() { ++batch_depth_; }
+  void end_batch();
+
+  size_t object_count() const;
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  void register_component(Component* c, bool update, bool late_update);
+  void activate(Component* c);
+  void deactivate(Component* c);
+  void destroy_now(GameObject* o, std::vector<Component*>& gone);
+  void destroy_component_now(Component* c);
+  void run_destroy_hooks(GameObject* o);
+
+  std::vector<std::unique_ptr<GameObject>> roots_;
+  std::vector<Component*> updatables_;
+  std::vector<Component*> late_updatables_;
+  std::vector<Ref<Component>> pending_start_;
+  std::vector<Ref<GameObject>> pending_objects_;
+  std::vector<Ref<Component>> pending_components_;
+  std::vector<Ref<Component>> batched_;
+  int batch_depth_ = 0;
+};
+
+}  // namespace eng
