@@ -62,6 +62,9 @@ struct Promise<void> : PromiseBase {
 
 }  // namespace detail
 
+// A task owns its coroutine frame. A capturing lambda used as a coroutine must outlive the task:
+// its captures live in the lambda object, not in the frame.
+//
 // A task owns its coroutine frame. Dropping an unfinished task that nobody awaits lets it run on
 // and free itself; dropping one that is being awaited (its awaiter was cancelled) cancels it too.
 template <class T>
