@@ -1,0 +1,90 @@
+// The embedded backend's store: accounts, slots, wallet, nicknames, coupons and boards in one SQLite file.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/backend/backend.h"
+
+struct sqlite3;
+
+namespace eng {
+
+struct EmbeddedStoreOptions {
+  std::string db_path;
+  // How long a statement waits for another connection's lock before it fails.
+  int busy_timeout_ms = 3000;
+};
+
+struct BackendAccount {
+  std::int64_t id = 0;
+  std::string open_id;
+  std::string country;  // "" when unknown
+  std::string nickname;  // "unknown" until one is set
+};
+
+// Synchronous and single-threaded; every operation answers as the service would, refusals and
+// store failures included. Text reaches SQL only as bound parameters.
+//
+// Opening a file that is damaged, locked past the busy time-out or from a newer build logs the
+// path, moves the file (and its -wal/-shm) aside to "<path>.unusable-<time>" and starts an
+// empty store in its place.
+class EmbeddedStore {
+ public:
+  explicit EmbeddedStore(EmbeddedStoreOptions options);
+  ~EmbeddedStore();
+  EmbeddedStore(const EmbeddedStore&) = delete;
+  EmbeddedStore& operator=(const EmbeddedStore&) = delete;
+
+  // False only when even a fresh file could not be opened; every call then fails.
+  bool ok() const { return db_ != nullptr; }
+  const std::string& path() const { return options_.db_path; }
+  // Where the unusable file went at open, "" when none was set aside.
+  const std::string& set_aside_path() const { return set_aside_path_; }
+
+  // The install's guest account, created with a random open id on first use. `country` fills
+  // the account's country while it has none. Null on a store failure.
+  std::optional<BackendAccount> install_account(const std::string& install, const std::string& country);
+
+  BackendResult sign_in(const BackendAccount& account);
+
+  BackendResult storage_save(std::int64_t account, const std::string& key, const std::string& value, bool is_private);
+  BackendResult storage_load(std::int64_t account, const std::string& key);
+
+  BackendResult wallet_get(std::int64_t account, const std::string& code);
+  BackendResult wallet_get_all(std::int64_t account);
+  BackendResult wallet_set(std::int64_t account, const std::vector<WalletItem>& items);
+  BackendResult wallet_charge(std::int64_t account, const std::vector<WalletItem>& items);
+  BackendResult wallet_subtract(std::int64_t account, const std::string& code, std::int64_t amount);
+  BackendResult wallet_init(std::int64_t account);
+
+  BackendResult nickname_put(std::int64_t account, const std::string& nickname);
+  BackendResult nickname_get(std::int64_t account);
+  BackendResult nickname_exists(const std::string& nickname);
+
+  BackendResult coupon_use(std::int64_t account, const std::string& code);
+  // Operator side: adds an item to a coupon (or changes its count). False on a store failure.
+  bool coupon_add(const std::string& code, const std::string& item_code, double item_count);
+
+  BackendResult leaderboard_record(std::int64_t account, const std::string& board, const std::string& record_id,
+                                   double score, const std::string& extra);
+  BackendResult leaderboard_range(const std::string& board, int range_start, int range_end);
+  BackendResult leaderboard_show(const std::string& board, const std::string& record_id);
+  BackendResult leaderboard_delete(std::int64_t account, const std::string& board, const std::string& record_id);
+
+  // Boards never rotate here; every record reports this rotation.
+  static constexpr int kRotationCount = 1;
+
+ private:
+  bool open_and_migrate();
+  void close();
+  void set_aside();
+
+  EmbeddedStoreOptions options_;
+  sqlite3* db_ = nullptr;
+  std::string set_aside_path_;
+};
+
+}  // namespace eng

@@ -1,0 +1,39 @@
+// HTTP client for the engine: libcurl on worker threads, completions on the main thread.
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace eng {
+
+struct HttpRequest {
+  std::string method = "GET";  // GET or HEAD
+  std::string url;             // http://, https:// or file://
+  std::vector<std::pair<std::string, std::string>> headers;
+  double connect_timeout_s = 5;
+  double total_timeout_s = 15;
+};
+
+struct HttpResponse {
+  bool ok = false;  // the transfer worked and a response arrived; `status` may still be an error
+  int status = 0;   // HTTP status; 200 for a file:// read that worked
+  std::map<std::string, std::string> headers;  // names lower-cased; repeated headers joined by ", "
+  std::string body;
+  std::string error;  // why it failed: "timeout", "connection refused", "cancelled", or curl's text
+};
+
+class Http {
+ public:
+  // Starts the request on a worker and posts `done` through eng::Dispatch, so it runs on the
+  // main thread exactly once, whatever happens: a bad request, a failure or shutdown() all
+  // complete with ok = false and a reason. Redirects are followed (to http and https only).
+  // Thread-safe; never throws.
+  static void send(HttpRequest request, std::function<void(HttpResponse)> done);
+  // Cancels queued and running requests (their `done` still gets posted, with "cancelled") and
+  // joins the workers. A later send() starts them again.
+  static void shutdown();
+};
+
+}  // namespace eng
