@@ -1,7 +1,52 @@
-// The game binary.
-#include "platform/core/log.h"
+// The game binary: `game [flags]` plays; `game backend --data-dir DIR CMD...` runs an operator command.
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
 
-int main() {
-  eng::Log::info("game starting");
-  return 0;
+#include "platform/app/runner.h"
+#include "platform/backend/embedded_backend.h"
+#include "platform/backend/operator_commands.h"
+#include "platform/io/app_paths.h"
+
+namespace game {
+void boot();
+}
+
+namespace {
+
+const char* kUsage =
+    "usage: game [--headless] [--seconds S] [--data-dir DIR] [--seed N] [--screenshot FILE]\n"
+    "            [--script FILE] [--table-host URL]\n"
+    "       game backend [--data-dir DIR] COMMAND [ARGS...]\n";
+
+int backend_main(std::vector<std::string> args) {
+  if (args.size() >= 2 && args[0] == "--data-dir") {
+    eng::AppPaths::set_data_dir(args[1]);
+    args.erase(args.begin(), args.begin() + 2);
+  }
+  if (args.empty()) {
+    std::cerr << kUsage << eng::backend_command_usage();
+    return 2;
+  }
+  const std::string db = eng::AppPaths::join(eng::AppPaths::data_dir(), eng::kBackendDbFileName);
+  return eng::run_backend_command(db, args, std::cout, std::cerr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty() && args[0] == "backend") return backend_main({args.begin() + 1, args.end()});
+  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  std::string error;
+  auto opts = eng::parse_run_args(args, {"table-host"}, error);
+  if (!opts) {
+    std::fprintf(stderr, "%s\n%s", error.c_str(), kUsage);
+    return 2;
+  }
+  return eng::run_game(*opts, game::boot);
 }

@@ -125,6 +125,7 @@ void Scene::destroy(Component* c) {
 
 void Scene::frame(double unscaled_dt) {
   Time::advance(unscaled_dt);
+  if (input_phase_) input_phase_();
   Dispatch::run_pending();
   run_updates();
   Scheduler::tick();

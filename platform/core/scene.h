@@ -1,5 +1,6 @@
 // The scene: root objects, the frame loop's phases, lifecycle calls and deferred destroys.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,6 +37,8 @@ class Scene {
   // One frame after input polling: time, dispatch queue, Update, timers and coroutines,
   // LateUpdate, deferred destroys. Rendering follows, outside the scene.
   void frame(double unscaled_dt);
+  // Runs at the start of each frame, after time advances: the UI routes the frame's input here.
+  void set_input_phase(std::function<void()> fn) { input_phase_ = std::move(fn); }
   void run_updates();
   void run_late_updates();
   void flush_destroys();
@@ -68,6 +71,7 @@ class Scene {
   std::vector<Ref<Component>> pending_components_;
   std::vector<Ref<Component>> batched_;
   int batch_depth_ = 0;
+  std::function<void()> input_phase_;
 };
 
 }  // namespace eng

@@ -1,0 +1,57 @@
+// Scripted runs: a plain-text list of steps, one a line, driving a headless or windowed game.
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/object.h"
+
+namespace eng {
+
+struct ScriptStep {
+  enum class Kind { Wait, Tap, Key, Screenshot, ExpectActive, ExpectGone, ExpectText, ExpectLog } kind;
+  std::string arg;   // seconds, path, key name or file
+  std::string text;  // expect-text's TEXT
+  int line = 0;
+};
+
+struct ScriptParse {
+  std::vector<ScriptStep> steps;
+  std::string error;  // "FILE:LINE: reason" when the script is malformed
+};
+
+// Blank lines and lines starting with '#' are skipped.
+ScriptParse parse_script(const std::string& text, const std::string& name);
+
+// What the runner needs from the UI and renderer to carry out steps.
+struct ScriptHost {
+  std::function<std::optional<Vec2>(GameObject*)> screen_center;  // nullopt when not on screen
+  std::function<std::optional<std::string>(GameObject*)> label_text;
+  std::function<bool(const std::string& file)> screenshot;
+  std::function<void(Vec2)> tap;
+  std::function<void(const std::string&)> key;
+};
+
+// A PATH from a scene root ("ui/window/lobby"); "**/rest" is the first active node whose path ends
+// with "/rest" (or is "rest").
+GameObject* find_script_path(const std::string& path);
+
+class ScriptRunner {
+ public:
+  ScriptRunner(std::vector<ScriptStep> steps, ScriptHost host);
+  // Runs steps until one waits. Returns false once a step failed (see error()).
+  bool advance(double unscaled_now);
+  bool finished() const { return next_ >= steps_.size() && wait_until_ < 0; }
+  const std::string& error() const { return error_; }
+
+ private:
+  bool run(const ScriptStep& s, double now);
+  std::vector<ScriptStep> steps_;
+  ScriptHost host_;
+  size_t next_ = 0;
+  double wait_until_ = -1;
+  std::string error_;
+};
+
+}  // namespace eng
