@@ -10,8 +10,14 @@ namespace {
 constexpr int kGzipWindowBits = 31;  // 15-bit window plus gzip framing
 constexpr std::size_t kChunk = 64 * 1024;
 
-// zlib counts in uInt; feed larger inputs in slices.
-uInt slice(std::size_t left) { return static_cast<uInt>(std::min<std::size_t>(left, UINT_MAX)); }
+// zlib counts in uInt, so larger inputs go in slices: the next one once the last is used up.
+void refill(z_stream& zs, const char*& in, std::size_t& left) {
+  if (zs.avail_in > 0 || left == 0) return;
+  zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in));
+  zs.avail_in = static_cast<uInt>(std::min<std::size_t>(left, UINT_MAX));
+  in += zs.avail_in;
+  left -= zs.avail_in;
+}
 }  // namespace
 
 std::string compress(std::string_view data) {
@@ -24,12 +30,7 @@ std::string compress(std::string_view data) {
   char buf[kChunk];
   int rc = Z_OK;
   do {
-    if (zs.avail_in == 0 && in_left > 0) {
-      zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in));
-      zs.avail_in = slice(in_left);
-      in += zs.avail_in;
-      in_left -= zs.avail_in;
-    }
+    refill(zs, in, in_left);
     zs.next_out = reinterpret_cast<Bytef*>(buf);
     zs.avail_out = sizeof buf;
     rc = deflate(&zs, in_left == 0 ? Z_FINISH : Z_NO_FLUSH);
@@ -49,12 +50,7 @@ std::optional<std::string> decompress(std::string_view data, std::size_t max_out
   char buf[kChunk];
   bool ok = false;
   for (;;) {
-    if (zs.avail_in == 0 && in_left > 0) {
-      zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in));
-      zs.avail_in = slice(in_left);
-      in += zs.avail_in;
-      in_left -= zs.avail_in;
-    }
+    refill(zs, in, in_left);
     zs.next_out = reinterpret_cast<Bytef*>(buf);
     zs.avail_out = sizeof buf;
     int rc = inflate(&zs, Z_NO_FLUSH);

@@ -96,7 +96,8 @@ bool PrefStore::open(const std::string& path) {
   if (!fs::exists(path)) return true;
   auto text = fs::read(path);
   if (!text) {
-    Log::error("prefs: \"" + path + "\" could not be read; starting empty");
+    // Moved aside like a corrupt file, so the next flush cannot overwrite what we failed to read.
+    set_aside(path, "unreadable");
     return false;
   }
   std::string reason;
@@ -141,18 +142,19 @@ std::string PrefStore::get_string(std::string_view key, std::string_view fallbac
   return v ? *v : std::string(fallback);
 }
 
-void PrefStore::set(std::string_view key, Value value) {
-  std::string k = clean_text(key, "key");
+void PrefStore::set(std::string k, Value value) {
   auto it = values_.find(k);
   if (it != values_.end() && it->second == value) return;
   values_.insert_or_assign(std::move(k), std::move(value));
   dirty_ = true;
 }
 
-void PrefStore::set_int(std::string_view key, int value) { set(key, value); }
+void PrefStore::set_int(std::string_view key, int value) { set(clean_text(key, "key"), value); }
 
 void PrefStore::set_string(std::string_view key, std::string_view value) {
-  set(key, clean_text(value, "value of \"" + clean_text(key, "key") + "\""));
+  std::string k = clean_text(key, "key");
+  std::string v = clean_text(value, "value of \"" + k + "\"");
+  set(std::move(k), std::move(v));
 }
 
 void PrefStore::remove(std::string_view key) {

@@ -13,9 +13,9 @@ class PrefStore {
   static constexpr const char* kFileName = "prefs.json";
 
   // Drops what is in memory (unflushed changes included) and loads `path`; an absent file
-  // gives an empty store. A file that cannot be parsed is logged with its path and the reason,
-  // renamed aside to "<path>.corrupt-<n>" and the store starts empty. Returns false in that
-  // case or when the file could not be read; the store is usable either way.
+  // gives an empty store. A file that cannot be read or parsed is logged with its path and the
+  // reason, renamed aside to "<path>.corrupt-<n>" (the first free n) and the store starts
+  // empty; then it returns false. The store is usable either way.
   bool open(const std::string& path);
   // open() on kFileName in AppPaths::data_dir().
   bool open_default();
@@ -38,7 +38,7 @@ class PrefStore {
 
  private:
   using Value = std::variant<int, std::string>;
-  void set(std::string_view key, Value value);
+  void set(std::string key, Value value);
 
   std::string path_;
   std::map<std::string, Value, std::less<>> values_;

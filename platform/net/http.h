@@ -10,8 +10,8 @@ namespace eng {
 
 struct HttpRequest {
   std::string method = "GET";  // GET or HEAD
-  std::string url;             // http://, https:// or file://
-  std::vector<std::pair<std::string, std::string>> headers;
+  std::string url{};           // http://, https:// or file://
+  std::vector<std::pair<std::string, std::string>> headers{};
   double connect_timeout_s = 5;
   double total_timeout_s = 15;
 };
@@ -19,9 +19,9 @@ struct HttpRequest {
 struct HttpResponse {
   bool ok = false;  // the transfer worked and a response arrived; `status` may still be an error
   int status = 0;   // HTTP status; 200 for a file:// read that worked
-  std::map<std::string, std::string> headers;  // names lower-cased; repeated headers joined by ", "
-  std::string body;
-  std::string error;  // why it failed: "timeout", "connection refused", "cancelled", or curl's text
+  std::map<std::string, std::string> headers{};  // names lower-cased; repeated headers joined by ", "
+  std::string body{};
+  std::string error{};  // why it failed: "timeout", "connection refused", "cancelled", or curl's text
 };
 
 class Http {
