@@ -1,0 +1,100 @@
+// The enemy table.
+#include "data/json_enemy.h"
+
+#include "data/json_config.h"
+
+namespace game {
+namespace {
+
+TextTable g_data;
+
+Text scaled(const Text& value, float scale) { return reading::StrF2(reading::ToFloat(value) * scale); }
+
+Text setting(const char* name) {
+  if (!json_config::has(name)) {
+    reading::report_missing("json_config (enemy defaults)", name);
+    return std::string();
+  }
+  return std::string(json_config::value(name));
+}
+
+// The cell of `column`, or the English cell when it holds "".
+Text with_english(const nlohmann::json& row, const std::string& column, const char* english) {
+  Text t = reading::cell(row, column);
+  if (t && t->empty()) t = reading::cell(row, english);
+  return t;
+}
+
+Record build(const nlohmann::json& row) {
+  using reading::cell;
+  static const char* const kLangs[] = {"kr", "jp", "hk", "pt", "es", "pl"};
+  Record r;
+  r.set("id", cell(row, "id"));
+  r.set("name_en", cell(row, "name_en"));
+  for (const char* l : kLangs) r.set(std::string("name_") + l, with_english(row, std::string("name_") + l, "name_en"));
+  r.set("desc_en", cell(row, "desc_en"));
+  for (const char* l : kLangs) r.set(std::string("desc_") + l, with_english(row, std::string("desc_") + l, "desc_en"));
+  r.set("sight", reading::StrF3(reading::ToFloat(cell(row, "sight")) * 0.06f));
+  r.set("category", cell(row, "category"));
+  r.set("price", cell(row, "price"));
+  r.set("block", cell(row, "block"));
+  r.set("knockback", cell(row, "knockback"));
+  r.set("explosion", cell(row, "die_explosion"));
+  r.set("ap", cell(row, "ap"));
+  r.set("ap_type", cell(row, "ap_type"));
+  r.set("ap_air", cell(row, "ap_air"));
+  r.set("ap_speed", scaled(cell(row, "ap_speed"), 0.01f));
+  r.set("ap_range", scaled(cell(row, "ap_range"), 0.05f));
+  r.set("ap_shootDelay", scaled(cell(row, "ap_shootDelay"), 0.01f));
+  r.set("hit_rate", scaled(setting("enemy_default_hit_rate"), 0.01f));
+  r.set("parabola", cell(row, "parabola"));
+  r.set("bullet", cell(row, "bullet"));
+  r.set("bullet_speed", scaled(cell(row, "bullet_speed"), 0.01f));
+  r.set("critical_rate", scaled(setting("enemy_default_critical_rate"), 0.01f));
+  r.set("critical_damage", setting("enemy_default_critical_damage"));
+  r.set("dp", cell(row, "dp"));
+  r.set("dp_rate", scaled(setting("enemy_default_dp_rate"), 0.01f));
+  r.set("unlocker", cell(row, "unlocker"));
+  r.set("splash_range", scaled(cell(row, "splash_range"), 0.015f));
+  r.set("move_speed", scaled(cell(row, "move_speed"), 0.015f));
+  r.set("hp", cell(row, "hp"));
+  r.set("hp_regeneration", cell(row, "hp_regen"));
+  return r;
+}
+
+const Record* find(int id) { return reading::row(g_data, id, "json_enemy"); }
+
+}  // namespace
+
+void json_enemy::Load(const nlohmann::json& rows) {
+  reading::for_each_row(rows, "enemy", [](const nlohmann::json& row) {
+    if (!reading::filled(reading::cell(row, "use"))) return;
+    Text id = reading::cell(row, "id");
+    if (!id) {
+      reading::print("enemy: row without \"id\" skipped");
+      return;
+    }
+    if (g_data.contains(*id)) {
+      reading::show("error : duplicated enemy id : " + *id);
+      return;
+    }
+    g_data.add(*id, build(row));
+  });
+}
+
+void json_enemy::Reset() { g_data.clear(); }
+
+const TextTable& json_enemy::data() { return g_data; }
+
+std::string json_enemy::category(int id) {
+  const Record* r = find(id);
+  return r ? std::string(r->text("category")) : std::string("unknown");
+}
+
+float json_enemy::ap_speed(int id) { return reading::float_of(find(id), "ap_speed"); }
+float json_enemy::bullet_speed(int id) { return reading::float_of(find(id), "bullet_speed"); }
+float json_enemy::ap_shootDelay(int id) { return reading::float_of(find(id), "ap_shootDelay"); }
+bool json_enemy::isParabola(int id) { return reading::flag_of(find(id), "parabola"); }
+bool json_enemy::isKnockback(int id) { return reading::flag_of(find(id), "knockback"); }
+
+}  // namespace game

@@ -1,0 +1,262 @@
+// Reading rules shared by every design-table loader.
+#include "data/json_reading.h"
+
+#include <charconv>
+#include <cmath>
+#include <set>
+
+#include "platform/core/log.h"
+
+namespace game {
+
+void Record::set(std::string key, Text value) {
+  for (auto& c : cells_) {
+    if (c.first == key) {
+      c.second = std::move(value);
+      return;
+    }
+  }
+  cells_.emplace_back(std::move(key), std::move(value));
+}
+
+const Text* Record::find(std::string_view key) const {
+  for (const auto& c : cells_)
+    if (c.first == key) return &c.second;
+  return nullptr;
+}
+
+std::string_view Record::text(std::string_view key) const {
+  const Text* t = find(key);
+  return t ? reading::view(*t) : std::string_view();
+}
+
+bool Record::has_text(std::string_view key) const {
+  const Text* t = find(key);
+  return t && t->has_value();
+}
+
+namespace reading {
+namespace {
+
+bool is_blank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && is_blank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+// Adds one unit in the last place of a digit string; returns true when it carried out of the front.
+bool increment_digits(std::string& digits) {
+  for (size_t i = digits.size(); i-- > 0;) {
+    if (digits[i] == '9') {
+      digits[i] = '0';
+    } else {
+      ++digits[i];
+      return false;
+    }
+  }
+  return true;
+}
+
+std::set<std::string> g_reported;
+
+}  // namespace
+
+std::string value_text(const nlohmann::json& value) {
+  using V = nlohmann::json::value_t;
+  switch (value.type()) {
+    case V::string:
+      return value.get_ref<const std::string&>();
+    case V::number_integer:
+      return std::to_string(value.get<std::int64_t>());
+    case V::number_unsigned:
+      return std::to_string(value.get<std::uint64_t>());
+    case V::number_float: {
+      char buf[64];
+      auto r = std::to_chars(buf, buf + sizeof buf, value.get<double>());
+      return std::string(buf, r.ptr);
+    }
+    case V::boolean:
+      return value.get<bool>() ? "1" : "";
+    case V::null:
+    case V::discarded:
+      return "";
+    default:
+      return value.dump();
+  }
+}
+
+Text cell(const nlohmann::json& row, std::string_view column) {
+  auto it = row.find(column);
+  if (it == row.end()) return std::nullopt;
+  return value_text(*it);
+}
+
+bool filled(const Text& t) { return t && !t->empty(); }
+
+int ToInt(std::string_view s) {
+  s = trim(s);
+  bool negative = false;
+  if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
+    negative = s.front() == '-';
+    s.remove_prefix(1);
+  }
+  if (s.empty()) return 0;
+  for (char c : s)
+    if (c < '0' || c > '9') return 0;
+  std::int64_t v = 0;
+  for (char c : s) {
+    v = v * 10 + (c - '0');
+    if (v > 2147483648LL) return 0;
+  }
+  if (negative) v = -v;
+  if (v > 2147483647LL || v < -2147483648LL) return 0;
+  return static_cast<int>(v);
+}
+
+float ToFloat(std::string_view s) {
+  s = trim(s);
+  bool negative = false;
+  if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
+    negative = s.front() == '-';
+    s.remove_prefix(1);
+  }
+  // from_chars would also take "inf", "nan" and a second sign; only digits, a point and an exponent count.
+  if (s.empty() || !((s.front() >= '0' && s.front() <= '9') || s.front() == '.')) return 0.0f;
+  float v = 0.0f;
+  auto r = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
+  if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v)) return 0.0f;
+  return negative ? -v : v;
+}
+
+std::string StrN(int i) { return std::to_string(i); }
+
+std::string StrF(float f, int decimals) {
+  if (!std::isfinite(f)) f = 0.0f;
+  const bool negative = std::signbit(f);
+  char buf[64];
+  // Seven significant digits first, as float formatting does: the noise of a float product
+  // (3 * 0.015f is 0.044999998f) stays out of the rounding.
+  auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(f), std::chars_format::scientific, 6);
+  std::string_view sci(buf, r.ptr - buf);  // d.dddddde±XX
+  size_t epos = sci.find('e');
+  std::string digits;
+  for (char c : sci.substr(0, epos))
+    if (c != '.') digits += c;
+  int exp10 = 0;
+  std::from_chars(sci.data() + epos + 1 + (sci[epos + 1] == '+'), sci.data() + sci.size(), exp10);
+
+  // Lay the digits out as integer part and fraction.
+  std::string int_part, frac;
+  const int int_len = exp10 + 1;
+  if (int_len <= 0) {
+    int_part = "0";
+    frac = std::string(static_cast<size_t>(-int_len), '0') + digits;
+  } else if (static_cast<size_t>(int_len) >= digits.size()) {
+    int_part = digits + std::string(static_cast<size_t>(int_len) - digits.size(), '0');
+  } else {
+    int_part = digits.substr(0, static_cast<size_t>(int_len));
+    frac = digits.substr(static_cast<size_t>(int_len));
+  }
+  const size_t n = static_cast<size_t>(decimals < 0 ? 0 : decimals);
+  bool round_up = frac.size() > n && frac[n] >= '5';
+  frac.resize(n, '0');
+  if (round_up) {
+    std::string all = int_part + frac;
+    if (increment_digits(all)) all.insert(all.begin(), '1');
+    int_part = all.substr(0, all.size() - n);
+    frac = all.substr(all.size() - n);
+  }
+  bool zero = int_part.find_first_not_of('0') == std::string::npos &&
+              frac.find_first_not_of('0') == std::string::npos;
+  std::string out;
+  if (negative && !zero) out += '-';
+  out += int_part;
+  if (n > 0) {
+    out += '.';
+    out += frac;
+  }
+  return out;
+}
+
+std::vector<std::string_view> split(std::string_view s, char sep) {
+  std::vector<std::string_view> parts;
+  size_t start = 0;
+  while (true) {
+    size_t p = s.find(sep, start);
+    if (p == std::string_view::npos) {
+      parts.push_back(s.substr(start));
+      return parts;
+    }
+    parts.push_back(s.substr(start, p - start));
+    start = p + 1;
+  }
+}
+
+const Record* row(const TextTable& table, std::string_view id, std::string_view what) {
+  const Record* r = table.find(id);
+  if (!r) report_missing(what, id);
+  return r;
+}
+
+const Record* row(const TextTable& table, int id, std::string_view what) {
+  return row(table, std::string_view(StrN(id)), what);
+}
+
+const Record* row(const IntTable& table, int id, std::string_view what) {
+  const Record* r = table.find(id);
+  if (!r) report_missing(what, StrN(id));
+  return r;
+}
+
+std::string text_of(const Record* r, std::string_view key) {
+  return r ? std::string(r->text(key)) : std::string();
+}
+
+int int_of(const Record* r, std::string_view key) { return r ? ToInt(r->text(key)) : 0; }
+
+float float_of(const Record* r, std::string_view key) { return r ? ToFloat(r->text(key)) : 0.0f; }
+
+bool flag_of(const Record* r, std::string_view key) {
+  if (!r) return false;
+  const Text* t = r->find(key);
+  return !t || !t->has_value() || !(*t)->empty();
+}
+
+void for_each_row(const nlohmann::json& rows, std::string_view where,
+                  const std::function<void(const nlohmann::json& row)>& fn) {
+  if (!rows.is_array()) return;
+  size_t i = 0;
+  for (const auto& row : rows) {
+    if (row.is_object()) {
+      fn(row);
+    } else {
+      eng::Log::warn(std::string(where) + ": row " + std::to_string(i) + " skipped, it is " +
+                     type_name(row) + ", not an object");
+    }
+    ++i;
+  }
+}
+
+const char* type_name(const nlohmann::json& value) { return value.type_name(); }
+
+void show(std::string_view line) {
+  if (line.find("error") != std::string_view::npos || line.find("ERROR") != std::string_view::npos)
+    eng::Log::warn(line);
+  else
+    eng::Log::info(line);
+}
+
+void print(std::string_view line) { show(line); }
+
+void report_missing(std::string_view what, std::string_view id) {
+  std::string key = std::string(what) + '\n' + std::string(id);
+  if (!g_reported.insert(key).second) return;
+  eng::Log::warn(std::string(what) + ": no entry for id \"" + std::string(id) + "\"");
+}
+
+void ResetReports() { g_reported.clear(); }
+
+}  // namespace reading
+}  // namespace game
