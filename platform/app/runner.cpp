@@ -19,6 +19,8 @@
 #include "platform/input/input.h"
 #include "platform/io/app_paths.h"
 #include "platform/io/files.h"
+#include "platform/io/prefs.h"
+#include "platform/net/http.h"
 #include "platform/render/renderer.h"
 #include "platform/res/resources.h"
 
@@ -108,6 +110,7 @@ class Loop {
     Dispatch::bind_main_thread();
     if (!opts_.data_dir.empty()) AppPaths::set_data_dir(opts_.data_dir);
     Log::set_file(AppPaths::join(AppPaths::data_dir(), "game.log"));
+    prefs().open_default();
     if (opts_.seed) Random::shared().set_seed(*opts_.seed);
     App::set_headless(opts_.headless);
 
@@ -164,6 +167,8 @@ class Loop {
   }
 
   void stop() {
+    prefs().flush();
+    Http::shutdown();
     Scene::main().clear();
     Renderer::set_current(nullptr);
     offscreen_.reset();
