@@ -63,10 +63,14 @@ struct BackendShared {
 };
 }  // namespace detail
 
+std::string backend_json_text(const nlohmann::ordered_json& values) {
+  return values.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
 BackendResult BackendResult::success(nlohmann::ordered_json values) {
   BackendResult r;
   r.status = std::string(kBackendSuccess);
-  r.raw = values.dump();
+  r.raw = backend_json_text(values);
   r.values = std::move(values);
   return r;
 }
@@ -77,7 +81,7 @@ BackendResult BackendResult::failure(std::string_view error_code) {
   r.error_code = std::string(error_code);
   r.values = nlohmann::ordered_json::object();
   r.values["ErrorCode"] = r.error_code;
-  r.raw = r.values.dump();
+  r.raw = backend_json_text(r.values);
   return r;
 }
 

@@ -56,6 +56,10 @@ struct BackendResult {
   static BackendResult failure(std::string_view error_code);
 };
 
+// The raw text of a value map. Never throws: text that is not UTF-8 is written with replacement
+// characters (the value map itself keeps the bytes as given).
+std::string backend_json_text(const nlohmann::ordered_json& values);
+
 // Runs exactly once, on the main thread, never inside the call that was given it.
 using BackendCallback = std::function<void(const BackendResult&)>;
 

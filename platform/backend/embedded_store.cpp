@@ -324,9 +324,9 @@ void EmbeddedStore::set_aside() {
   std::string target = options_.db_path + ".unusable-" + stamp;
   for (int n = 1; fs::exists(target, ec); ++n)
     target = options_.db_path + ".unusable-" + stamp + "-" + std::to_string(n);
-  // The -wal and -shm files belong to the old file: left in place they would be replayed into
-  // the new one.
-  for (const char* suffix : {"", "-wal", "-shm"}) {
+  // The journal, -wal and -shm files belong to the old file: left in place they would be
+  // replayed into the new one.
+  for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
     std::string from = options_.db_path + suffix;
     if (!fs::exists(from, ec)) continue;
     fs::rename(from, target + suffix, ec);

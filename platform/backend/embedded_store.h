@@ -29,7 +29,7 @@ struct BackendAccount {
 // store failures included. Text reaches SQL only as bound parameters.
 //
 // Opening a file that is damaged, locked past the busy time-out or from a newer build logs the
-// path, moves the file (and its -wal/-shm) aside to "<path>.unusable-<time>" and starts an
+// path, moves the file (and its journal files) aside to "<path>.unusable-<time>" and starts an
 // empty store in its place.
 class EmbeddedStore {
  public:
