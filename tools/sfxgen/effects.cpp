@@ -22,12 +22,14 @@ void add_room(Buffer& b, double wet, double room, double damp, double tail_s) {
 
 namespace {
 
-// Layers a clip from parts placed at times in seconds.
+// Layers a clip from parts placed at times in seconds; it grows to hold the longest part.
 class Layers {
  public:
   explicit Layers(double seconds) : out_(make_buffer(seconds)) {}
   Layers& put(const Buffer& b, double at_s, double gain) {
-    add_into(out_, b, samples_for(at_s), gain);
+    size_t at = static_cast<size_t>(samples_for(at_s));
+    if (out_.size() < at + b.size()) out_.resize(at + b.size(), 0.0f);
+    add_into(out_, b, static_cast<long>(at), gain);
     return *this;
   }
   Buffer& buffer() { return out_; }
