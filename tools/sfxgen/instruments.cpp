@@ -240,6 +240,7 @@ Buffer guitar(Rng& rng, double midi, double gate, double vel) {
     double v = out[i] + 0.35 * body.band(out[i], 220.0, 1.5);
     out[i] = static_cast<float>(v * damp * vel);
   }
+  fade(out, 0.0015, 0.0);  // a plectrum, not a click
   return out;
 }
 

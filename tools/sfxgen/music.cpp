@@ -86,6 +86,7 @@ class Song {
 
   void place(const Buffer& b, double step, double gain, double send) {
     long at = std::lround(step * step_s_ * kRate);
+    if (at < 0) at += static_cast<long>(length_);  // a hit pushed early off the first step
     add_into(dry_, b, at, gain);
     if (send > 0.0) add_into(send_, b, at, gain * send);
   }
