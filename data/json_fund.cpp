@@ -14,9 +14,9 @@ void json_fund::Load(const nlohmann::json& item) {
   reading::for_each_row(item, "fund", [](const nlohmann::json& row) {
     const int id = reading::ToInt(reading::cell(row, "id"));
     Record rec;
-    rec.set("usage", reading::cell(row, "usage"));
-    rec.set("reward_gem", reading::cell(row, "reward_gem"));
-    rec.set("reward_idea", reading::cell(row, "reward_idea"));
+    rec.append("usage", reading::cell(row, "usage"));
+    rec.append("reward_gem", reading::cell(row, "reward_gem"));
+    rec.append("reward_idea", reading::cell(row, "reward_idea"));
     if (!g_data.add(id, std::move(rec))) reading::show("error : duplicated fund id : " + reading::StrN(id));
   });
 }

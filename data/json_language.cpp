@@ -30,11 +30,25 @@ std::array<Category, 9> g_categories = {{
     {"tutorial", "tutorial", {"desc_", nullptr}, false, {}},
 }};
 
+// One stored text: the language's column, the English column it falls back to, the record key.
+struct Column {
+  std::string column, english, key;
+};
+
 void load_category(Category& cat, const nlohmann::json& rows, const std::vector<std::string>& langs) {
-  reading::for_each_row(rows, std::string("language ") + cat.section, [&](const nlohmann::json& row) {
+  std::vector<Column> columns;
+  for (const auto& lang : langs) {
+    for (const char* prefix : cat.columns) {
+      if (!prefix) break;
+      columns.push_back({prefix + lang, std::string(prefix) + "en",
+                         cat.key_is_language ? lang : std::string(prefix) + lang});
+    }
+  }
+  const std::string where = std::string("language ") + cat.section;
+  reading::for_each_row(rows, where, [&](const nlohmann::json& row) {
     Text id = reading::cell(row, "id");
     if (!id) {
-      reading::print(std::string("language ") + cat.section + ": row without \"id\" skipped");
+      reading::print(where + ": row without \"id\" skipped");
       return;
     }
     if (cat.table.contains(*id)) {
@@ -42,13 +56,11 @@ void load_category(Category& cat, const nlohmann::json& rows, const std::vector<
       return;
     }
     Record rec;
-    for (const auto& lang : langs) {
-      for (const char* prefix : cat.columns) {
-        if (!prefix) break;
-        Text t = reading::cell(row, std::string(prefix) + lang);
-        if (t && t->empty()) t = reading::cell(row, std::string(prefix) + "en");
-        rec.set(cat.key_is_language ? lang : std::string(prefix) + lang, std::move(t));
-      }
+    rec.reserve(columns.size());
+    for (const auto& c : columns) {
+      Text t = reading::cell(row, c.column);
+      if (t && t->empty()) t = reading::cell(row, c.english);
+      rec.append(c.key, std::move(t));
     }
     cat.table.add(*id, std::move(rec));
   });

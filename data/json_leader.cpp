@@ -52,7 +52,7 @@ void json_leader::Load(const nlohmann::json& item) {
     }
     if (!reading::filled(reading::cell(row, "use"))) return;
     Record rec;
-    for (const auto& [key, column] : kColumns) rec.set(key, reading::cell(row, column));
+    for (const auto& [key, column] : kColumns) rec.append(key, reading::cell(row, column));
     g_data.add(*id, std::move(rec));
   });
 }

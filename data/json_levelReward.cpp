@@ -12,9 +12,9 @@ void json_levelReward::Load(const nlohmann::json& item) {
     Text id = reading::cell(row, "id");
     if (!reading::filled(id)) return;
     Record rec;
-    rec.set("idea", reading::cell(row, "idea"));
-    rec.set("gem", reading::cell(row, "gem"));
-    rec.set("upgrade", reading::cell(row, "upgrade"));
+    rec.append("idea", reading::cell(row, "idea"));
+    rec.append("gem", reading::cell(row, "gem"));
+    rec.append("upgrade", reading::cell(row, "upgrade"));
     if (!g_data.add(*id, std::move(rec))) reading::show("error : duplicated reward level id : " + *id);
   });
 }

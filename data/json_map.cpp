@@ -22,9 +22,9 @@ void json_map::Load(const nlohmann::json& item) {
     }
     if (!reading::filled(reading::cell(row, "use"))) return;
     Record rec;
-    rec.set("category", reading::cell(row, "category"));
-    rec.set("next", reading::cell(row, "next"));
-    rec.set("max_wave", reading::cell(row, "max_wave"));
+    rec.append("category", reading::cell(row, "category"));
+    rec.append("next", reading::cell(row, "next"));
+    rec.append("max_wave", reading::cell(row, "max_wave"));
     g_data.add(*id, std::move(rec));
   });
   if (g_data.empty()) reading::show("<color=orange>:: error. json map</color>");

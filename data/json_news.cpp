@@ -45,15 +45,15 @@ bool json_news::Load(const nlohmann::json& item) {
       Text use = reading::cell(row, "use");
       if (!reading::filled(use)) return;
       Record rec;
-      rec.set("id", id);
+      rec.append("id", id);
       for (const char* l : kLangs) {
-        rec.set(std::string("name_") + l, with_english(row, std::string("name_") + l, "name_en"));
-        rec.set(std::string("desc_") + l, with_english(row, std::string("desc_") + l, "desc_en"));
+        rec.append(std::string("name_") + l, with_english(row, std::string("name_") + l, "name_en"));
+        rec.append(std::string("desc_") + l, with_english(row, std::string("desc_") + l, "desc_en"));
       }
-      rec.set("name_en", reading::cell(row, "name_en"));
-      rec.set("desc_en", reading::cell(row, "desc_en"));
-      rec.set("reward", reading::cell(row, "reward"));
-      rec.set("use", std::move(use));
+      rec.append("name_en", reading::cell(row, "name_en"));
+      rec.append("desc_en", reading::cell(row, "desc_en"));
+      rec.append("reward", reading::cell(row, "reward"));
+      rec.append("use", std::move(use));
       g_data.add(*id, std::move(rec));
     });
   }

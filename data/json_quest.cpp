@@ -18,7 +18,7 @@ void json_quest::Load(const nlohmann::json& item) {
       return;
     }
     Record rec;
-    for (const char* c : {"id", "repeat", "reward", "progress_max"}) rec.set(c, reading::cell(row, c));
+    for (const char* c : {"id", "repeat", "reward", "progress_max"}) rec.append(c, reading::cell(row, c));
     if (!g_data.add(*id, std::move(rec))) reading::show("error : duplicated quest id : " + *id);
   });
 }

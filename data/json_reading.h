@@ -33,6 +33,9 @@ class Record {
 
   // Adds a cell; a key already held keeps its place and takes the new text.
   void set(std::string key, Text value);
+  // Adds a cell under a key the record does not hold yet (loaders building a fresh record).
+  void append(std::string key, Text value) { cells_.emplace_back(std::move(key), std::move(value)); }
+  void reserve(size_t n) { cells_.reserve(n); }
   // nullptr when the key is not in the record; a held key may still be absent.
   const Text* find(std::string_view key) const;
   // The text under `key`; "" when the key is missing or absent.

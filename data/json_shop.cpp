@@ -18,7 +18,7 @@ void json_shop::Load(const nlohmann::json& item) {
       return;
     }
     Record rec;
-    for (const char* c : {"id", "price", "pricetype", "reward"}) rec.set(c, reading::cell(row, c));
+    for (const char* c : {"id", "price", "pricetype", "reward"}) rec.append(c, reading::cell(row, c));
     if (!g_data.add(*id, std::move(rec))) reading::show("error : duplicated shop id : " + *id);
   });
 }

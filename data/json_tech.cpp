@@ -36,7 +36,7 @@ void json_tech::Load(const nlohmann::json& item) {
       return;
     }
     Record rec;
-    for (const char* c : kColumns) rec.set(c, reading::cell(row, c));
+    for (const char* c : kColumns) rec.append(c, reading::cell(row, c));
     g_data.add(*id, std::move(rec));
   });
 }

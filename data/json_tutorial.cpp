@@ -22,7 +22,7 @@ void json_tutorial::Load(const nlohmann::json& item) {
       return;
     }
     Record rec;
-    rec.set("id", id);
+    rec.append("id", id);
     g_data.add(*id, std::move(rec));
   });
 }

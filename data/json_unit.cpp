@@ -19,34 +19,34 @@ Text scaled(const nlohmann::json& row, const char* column, float scale) {
 Record build(const nlohmann::json& row) {
   using reading::cell;
   Record r;
-  r.set("id", cell(row, "id"));
-  r.set("snd_hit", cell(row, "snd_hit"));
-  r.set("sight", scaled(row, "sight", 0.06f));
-  r.set("category", cell(row, "category"));
-  r.set("extracoin", cell(row, "extracoin"));
-  r.set("price", cell(row, "price"));
-  r.set("zombie", cell(row, "zombie"));
-  r.set("population", cell(row, "population"));
-  r.set("block", cell(row, "block"));
-  r.set("knockback", cell(row, "knockback"));
-  r.set("ap", cell(row, "ap"));
-  r.set("ap_type", cell(row, "ap_type"));
-  r.set("ap_air", cell(row, "ap_air"));
-  r.set("ap_speed", scaled(row, "ap_speed", 0.01f));
-  r.set("ap_range", scaled(row, "ap_range", 0.05f));
-  r.set("ap_shootDelay", scaled(row, "ap_shootDelay", 0.01f));
-  r.set("hit_rate", scaled(row, "hit_rate", 0.01f));
-  r.set("parabola", cell(row, "parabola"));
-  r.set("bullet", cell(row, "bullet"));
-  r.set("bullet_speed", scaled(row, "bullet_speed", 0.01f));
-  r.set("critical_rate", scaled(row, "critical_rate", 0.01f));
-  r.set("critical_damage", cell(row, "ap"));  // units have no critical damage column
-  r.set("dp", cell(row, "dp"));
-  r.set("dp_rate", scaled(row, "dp_rate", 0.01f));
-  r.set("unlocker", cell(row, "unlocker"));
-  r.set("splash_range", scaled(row, "splash_range", 0.1f));
-  r.set("move_speed", scaled(row, "move_speed", 0.015f));
-  r.set("hp", cell(row, "hp"));
+  r.append("id", cell(row, "id"));
+  r.append("snd_hit", cell(row, "snd_hit"));
+  r.append("sight", scaled(row, "sight", 0.06f));
+  r.append("category", cell(row, "category"));
+  r.append("extracoin", cell(row, "extracoin"));
+  r.append("price", cell(row, "price"));
+  r.append("zombie", cell(row, "zombie"));
+  r.append("population", cell(row, "population"));
+  r.append("block", cell(row, "block"));
+  r.append("knockback", cell(row, "knockback"));
+  r.append("ap", cell(row, "ap"));
+  r.append("ap_type", cell(row, "ap_type"));
+  r.append("ap_air", cell(row, "ap_air"));
+  r.append("ap_speed", scaled(row, "ap_speed", 0.01f));
+  r.append("ap_range", scaled(row, "ap_range", 0.05f));
+  r.append("ap_shootDelay", scaled(row, "ap_shootDelay", 0.01f));
+  r.append("hit_rate", scaled(row, "hit_rate", 0.01f));
+  r.append("parabola", cell(row, "parabola"));
+  r.append("bullet", cell(row, "bullet"));
+  r.append("bullet_speed", scaled(row, "bullet_speed", 0.01f));
+  r.append("critical_rate", scaled(row, "critical_rate", 0.01f));
+  r.append("critical_damage", cell(row, "ap"));  // units have no critical damage column
+  r.append("dp", cell(row, "dp"));
+  r.append("dp_rate", scaled(row, "dp_rate", 0.01f));
+  r.append("unlocker", cell(row, "unlocker"));
+  r.append("splash_range", scaled(row, "splash_range", 0.1f));
+  r.append("move_speed", scaled(row, "move_speed", 0.015f));
+  r.append("hp", cell(row, "hp"));
   return r;
 }
 

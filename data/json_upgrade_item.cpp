@@ -18,7 +18,7 @@ void json_upgrade_item::Load(const nlohmann::json& item) {
                                          "default_price"};
   reading::for_each_row(item, "upgrade_item", [](const nlohmann::json& row) {
     Record rec;
-    for (const char* c : kColumns) rec.set(c, reading::cell(row, c));
+    for (const char* c : kColumns) rec.append(c, reading::cell(row, c));
     const Text id = reading::cell(row, "id");
     const Text key = reading::cell(row, "key");
     if (!g_data.add(reading::ToInt(id), rec))

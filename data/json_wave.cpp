@@ -43,12 +43,12 @@ bool json_wave::Load(const nlohmann::json& root) {
         return;
       }
       Record rec;
-      rec.set("count", reading::cell(entry, "count"));
-      rec.set("unitId", reading::cell(entry, "unit"));
-      rec.set("time", time);
-      rec.set("level_id", level);
-      rec.set("alert", reading::cell(entry, "alert"));
-      rec.set("interval", reading::cell(entry, "interval"));
+      rec.append("count", reading::cell(entry, "count"));
+      rec.append("unitId", reading::cell(entry, "unit"));
+      rec.append("time", time);
+      rec.append("level_id", level);
+      rec.append("alert", reading::cell(entry, "alert"));
+      rec.append("interval", reading::cell(entry, "interval"));
       WaveEntries& entries = g_data.get_or_add(map_id).get_or_add(wave);
       if (!entries.add(second, std::move(rec)))
         reading::show("error : " + where + " entry " + std::to_string(n) + " ignored, wave " +
@@ -67,7 +67,7 @@ void json_wave::LoadUnits(const nlohmann::json& item) {
     for (int m = 0; m < kMaps; ++m) {
       std::string key = "map_" + std::to_string(m);
       Text t = reading::cell(row, key);
-      rec.set(std::move(key), std::move(t));
+      rec.append(std::move(key), std::move(t));
     }
     g_units.add(id, std::move(rec));
   });
