@@ -1,12 +1,12 @@
 // The backend call contract: one main-thread answer per call, time-outs, the installed client.
 #include "platform/backend/backend.h"
 
-#include <chrono>
 #include <exception>
 #include <mutex>
 
 #include "platform/core/dispatch.h"
 #include "platform/core/log.h"
+#include "platform/core/time.h"
 
 namespace eng {
 namespace {
@@ -14,10 +14,7 @@ namespace {
 std::mutex g_install_mutex;
 std::shared_ptr<Backend> g_installed;
 
-double steady_seconds() {
-  using namespace std::chrono;
-  return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
+double engine_seconds() { return Time::unscaled_time(); }
 
 struct CallState {
   BackendCall call;
@@ -53,7 +50,7 @@ void finish(CallState& state, const BackendResult& result) {
 namespace detail {
 struct BackendShared {
   std::mutex mutex;
-  Backend::Clock clock = steady_seconds;
+  Backend::Clock clock = engine_seconds;
 
   // Null once the backend is gone: pending time-outs then fire at once.
   Backend::Clock get_clock() {
@@ -128,7 +125,7 @@ std::shared_ptr<Backend> Backend::install(std::shared_ptr<Backend> backend) {
 
 void Backend::set_clock(Clock clock) {
   std::lock_guard lock(shared_->mutex);
-  shared_->clock = clock ? std::move(clock) : Clock(steady_seconds);
+  shared_->clock = clock ? std::move(clock) : Clock(engine_seconds);
 }
 
 namespace {

@@ -137,8 +137,8 @@ class Backend {
   // Installs `backend` (null uninstalls) and returns the previous one.
   static std::shared_ptr<Backend> install(std::shared_ptr<Backend> backend);
 
-  // The clock time-outs are measured on, in seconds; a steady wall clock unless set. The game
-  // sets the engine's unscaled time so headless runs stay deterministic.
+  // The clock time-outs are measured on, in seconds: the engine's unscaled time unless set (null
+  // restores it), so a time-out follows the frames that ran and headless runs stay deterministic.
   void set_clock(Clock clock);
 
   void sign_in_guest(BackendCallback done, BackendCallOptions options = {});

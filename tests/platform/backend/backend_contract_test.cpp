@@ -11,6 +11,7 @@
 #include "platform/backend/embedded_store.h"
 #include "platform/core/dispatch.h"
 #include "platform/core/log.h"
+#include "platform/core/time.h"
 #include "tests/support/fake_backend.h"
 #include "tests/support/temp_dir.h"
 
@@ -197,6 +198,29 @@ TEST_F(BackendContractTest, AnAnswerAfterTheTimeOutIsDroppedAndAnAnswerInTimeCan
   fake_->pump(3 * 60);
   EXPECT_EQ(in_time->calls, 1);
   EXPECT_TRUE(in_time->result.ok());
+}
+
+TEST(BackendContract, WithoutAClockOfItsOwnATimeOutFollowsTheEngineUnscaledTime) {
+  Dispatch::clear();
+  Time::reset();
+  Time::set_time_scale(0);  // paused game time must not stop a time-out
+  FakeBackend fake;
+  fake.set_clock(nullptr);
+  fake.set_default(FakeReply::never());
+  auto seen = std::make_shared<Seen>();
+  fake.nickname_get(recorder(seen), {.timeout_seconds = 1});
+  for (int frame = 0; frame < 59; ++frame) {
+    Time::advance(1.0 / 60);
+    Dispatch::run_pending();
+  }
+  EXPECT_EQ(seen->calls, 0);
+  Time::advance(1.0 / 60);
+  Dispatch::run_pending();
+  Time::advance(1.0 / 60);
+  Dispatch::run_pending();
+  EXPECT_EQ(seen->calls, 1);
+  EXPECT_EQ(seen->result.error_code, backend_error::kTimeout);
+  Time::reset();
 }
 
 // An implementation that answers twice: the layer keeps only the first.
