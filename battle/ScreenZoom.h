@@ -1,0 +1,12 @@
+// Stand-in for the camera zoom until the battle camera is built: a component that does nothing.
+#pragma once
+#include "platform/core/object.h"
+
+namespace game {
+
+class ScreenZoom : public eng::Component {
+ public:
+  const char* type_name() const override { return "ScreenZoom"; }
+};
+
+}  // namespace game

@@ -1,0 +1,11 @@
+// Stand-in for the daily chain gifts until they are built: the daily check does nothing.
+#pragma once
+
+namespace game {
+
+class ChainAds {
+ public:
+  static void CheckInitializeDaily() {}
+};
+
+}  // namespace game

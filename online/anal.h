@@ -1,0 +1,12 @@
+// Stand-in for the analytics hooks until they are built: Pre completes at once.
+#pragma once
+#include "platform/core/task.h"
+
+namespace game {
+
+class anal {
+ public:
+  static eng::Task<void> Pre() { co_return; }
+};
+
+}  // namespace game
