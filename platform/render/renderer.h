@@ -1,4 +1,5 @@
 // 2D drawing in screen pixels (y down) over SDL's renderer: a window's, or software onto a surface.
+// Every Rect passed here is in output pixels with y growing downwards: (x, y) is the top-left corner.
 #pragma once
 #include <memory>
 #include <string>
@@ -13,14 +14,18 @@ struct SpriteDraw {
   Color tint{1, 1, 1, 1};
   float fill_amount = 1;  // 0..1, clips the sprite along `fill`
   FillMethod fill = FillMethod::Horizontal;
-  int fill_origin = 0;  // Horizontal: 0 left, 1 right; Vertical: 0 bottom, 1 top; Radial: 0 top
+  // Horizontal: 0 left, 1 right; Vertical: 0 bottom, 1 top; Radial (clockwise): 0 top, 1 right,
+  // 2 bottom, 3 left.
+  int fill_origin = 0;
   float rotation = 0;   // degrees counter-clockwise about the rect's centre
   bool flip_x = false;
-  bool additive = false;  // tints above 1 draw an extra additive pass
+  // Draws the sprite with additive blending (glows, flashes). Independently of this, tint channels
+  // above 1 add an extra additive pass of (tint - 1) over the normally tinted sprite.
+  bool additive = false;
 };
 
 struct TextStyle {
-  std::string font;  // resource path of the font; empty is the default font
+  std::string font = {};  // resource path of the font (font/<path>.ttf); empty is the default font
   int size = 28;     // pixels at the output resolution
   bool bold = false;
   Color color{1, 1, 1, 1};
@@ -28,6 +33,15 @@ struct TextStyle {
 
 struct TextSize {
   int w = 0, h = 0;
+};
+
+// Cache counters, for tests and benchmarks.
+struct RenderStats {
+  int sprite_rasters = 0;   // SVG rasterisations and PNG uploads
+  int text_rasters = 0;     // text textures made
+  int text_measures = 0;    // measurements that missed the size cache
+  int cached_sprites = 0;   // sprite textures held now
+  int cached_texts = 0;     // text textures held now
 };
 
 class Renderer {
@@ -62,15 +76,24 @@ class Renderer {
   virtual void draw_text(const std::string& utf8, float x, float y, const TextStyle& style) = 0;
   // Line height for a style (ascent + descent + gap).
   virtual int line_height(const TextStyle& style) = 0;
+  // True when the style's font has a glyph for every character of `utf8`.
+  virtual bool has_glyphs(const std::string& utf8, const TextStyle& style) = 0;
 
-  // Nested clip rectangles; drawing outside the innermost is discarded.
+  // Nested clip rectangles; drawing outside the innermost is discarded. Each pushed rect is
+  // intersected with the one below it. begin_frame empties the stack.
   virtual void push_clip(const Rect& px) = 0;
   virtual void pop_clip() = 0;
+  // The innermost clip (the whole output when none is pushed).
+  virtual Rect clip() const = 0;
 
   // Writes what was drawn in the last frame as PNG. False with a log line on failure.
   virtual bool save_png(const std::string& path) = 0;
   // Fraction of pixels that differ from the clear colour of the last frame (for "not blank" checks).
   virtual float coverage() = 0;
+  // The colour of one pixel of the last frame (alpha as stored); transparent black outside.
+  virtual Color read_pixel(int x, int y) = 0;
+
+  virtual RenderStats stats() const = 0;
 };
 
 }  // namespace eng

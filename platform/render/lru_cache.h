@@ -1,0 +1,72 @@
+// A string-keyed cache that drops its least recently used entries past a count or byte bound.
+#pragma once
+#include <cstddef>
+#include <list>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+namespace eng {
+
+template <class V>
+class LruCache {
+ public:
+  LruCache(size_t max_entries, size_t max_bytes) : max_entries_(max_entries), max_bytes_(max_bytes) {}
+  LruCache(const LruCache&) = delete;
+  LruCache& operator=(const LruCache&) = delete;
+
+  // The entry for `key`, now the most recently used; nullptr when absent.
+  V* find(const std::string& key) {
+    auto it = map_.find(key);
+    if (it == map_.end()) return nullptr;
+    order_.splice(order_.begin(), order_, it->second);
+    return &it->second->value;
+  }
+
+  // Stores `value` (replacing any entry for `key`) and evicts older entries past the bounds.
+  // The new entry itself is never evicted, even when it alone exceeds the byte bound.
+  V& put(const std::string& key, V value, size_t bytes) {
+    erase(key);
+    order_.push_front(Node{key, std::move(value), bytes});
+    map_[key] = order_.begin();
+    bytes_ += bytes;
+    while (order_.size() > 1 && (order_.size() > max_entries_ || bytes_ > max_bytes_)) {
+      Node& last = order_.back();
+      bytes_ -= last.bytes;
+      map_.erase(last.key);
+      order_.pop_back();
+    }
+    return order_.front().value;
+  }
+
+  void erase(const std::string& key) {
+    auto it = map_.find(key);
+    if (it == map_.end()) return;
+    bytes_ -= it->second->bytes;
+    order_.erase(it->second);
+    map_.erase(it);
+  }
+
+  void clear() {
+    map_.clear();
+    order_.clear();
+    bytes_ = 0;
+  }
+
+  size_t size() const { return order_.size(); }
+  size_t bytes() const { return bytes_; }
+
+ private:
+  struct Node {
+    std::string key;
+    V value;
+    size_t bytes;
+  };
+  size_t max_entries_;
+  size_t max_bytes_;
+  size_t bytes_ = 0;
+  std::list<Node> order_;
+  std::unordered_map<std::string, typename std::list<Node>::iterator> map_;
+};
+
+}  // namespace eng

@@ -1,0 +1,343 @@
+#include "platform/render/renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "platform/res/resources.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using eng::Color;
+using eng::FillMethod;
+using eng::Rect;
+using eng::Renderer;
+using eng::SpriteDraw;
+using eng::TextStyle;
+
+const Color kBlack{0, 0, 0, 1};
+const Color kRed{1, 0, 0, 1};
+const Color kBlue{0, 0, 1, 1};
+
+bool near(Color a, Color b, float tol = 0.03f) {
+  return std::fabs(a.r - b.r) <= tol && std::fabs(a.g - b.g) <= tol && std::fabs(a.b - b.b) <= tol;
+}
+
+std::string describe(Color c) {
+  return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}
+
+class OffscreenRenderer : public ::testing::Test {
+ protected:
+  void SetUp() override { eng::Resources::set_roots({std::string(GAME_FIXTURES_DIR) + "/render"}); }
+  void TearDown() override { eng::Resources::set_roots({GAME_ASSETS_DIR, GAME_GEN_DIR}); }
+
+  std::unique_ptr<Renderer> make(int w = 200, int h = 200) {
+    auto r = Renderer::create_offscreen(w, h);
+    EXPECT_NE(r, nullptr);
+    return r;
+  }
+};
+
+TEST_F(OffscreenRenderer, DrawsAnSvgSpriteAndTextInLatinCyrillicAndHangulToANonBlankPng) {
+  auto r = make(320, 240);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->width(), 320);
+  EXPECT_EQ(r->height(), 240);
+  r->begin_frame(kBlack);
+  r->end_frame();
+  EXPECT_EQ(r->coverage(), 0.0f) << "a cleared frame is blank";
+
+  r->begin_frame(kBlack);
+  r->draw_sprite("test/gem", {10, 10, 64, 64}, {});
+  TextStyle style{.size = 24, .color = {1, 1, 1, 1}};
+  const char* lines[] = {"Hello", "Привет", "안녕하세요", "漢字かな"};
+  float y = 90;
+  for (const char* text : lines) {
+    EXPECT_TRUE(r->has_glyphs(text, style)) << text;
+    const auto size = r->measure_text(text, style);
+    EXPECT_GT(size.w, 20) << text;
+    EXPECT_GE(size.h, 24) << text;
+    r->draw_text(text, 10, y, style);
+    y += r->line_height(style);
+  }
+  r->end_frame();
+  EXPECT_TRUE(near(r->read_pixel(42, 30), {0x2a / 255.0f, 0xd4 / 255.0f, 0xe8 / 255.0f, 1}))
+      << "the gem's cyan face: " << describe(r->read_pixel(42, 30));
+  const float covered = r->coverage();
+  EXPECT_GT(covered, 0.05f);
+
+  test::TempDir dir;
+  ASSERT_FALSE(dir.path().empty());
+  std::filesystem::create_directories(dir.file("sprite"));
+  const std::string png = dir.file("sprite/shot.png");
+  ASSERT_TRUE(r->save_png(png));
+  std::ifstream in(png, std::ios::binary);
+  char magic[8] = {};
+  in.read(magic, 8);
+  EXPECT_EQ(std::string(magic, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+
+  // The PNG, drawn back as a sprite over the whole frame, covers what the original did.
+  eng::Resources::set_roots({dir.path()});
+  auto back = make(320, 240);
+  back->begin_frame(kBlack);
+  back->draw_sprite("shot", {0, 0, 320, 240}, {});
+  back->end_frame();
+  EXPECT_NEAR(back->coverage(), covered, 0.01f);
+  EXPECT_EQ(back->sprite_size("shot").w, 320);
+}
+
+TEST_F(OffscreenRenderer, FillsClipsAndRotationCoverTheExpectedShareOfTheFrame) {
+  struct Case {
+    const char* name;
+    std::function<void(Renderer&)> draw;
+    float coverage;
+  } cases[] = {
+      {"a sprite scaled into a quarter", [](Renderer& r) { r.draw_sprite("test/red_square", {50, 50, 100, 100}, {}); },
+       0.25f},
+      {"horizontal fill of one half",
+       [](Renderer& r) { r.draw_sprite("test/red_square", {0, 0, 100, 100}, {.fill_amount = 0.5f}); }, 0.125f},
+      {"vertical fill of a quarter",
+       [](Renderer& r) {
+         r.draw_sprite("test/red_square", {0, 0, 100, 100}, {.fill_amount = 0.25f, .fill = FillMethod::Vertical});
+       },
+       0.0625f},
+      {"radial fill of a quarter",
+       [](Renderer& r) {
+         r.draw_sprite("test/red_square", {0, 0, 100, 100}, {.fill_amount = 0.25f, .fill = FillMethod::Radial360});
+       },
+       0.0625f},
+      {"radial fill of three eighths from the left, past a corner",
+       [](Renderer& r) {
+         r.draw_sprite("test/red_square", {0, 0, 100, 100},
+                       {.fill_amount = 0.375f, .fill = FillMethod::Radial360, .fill_origin = 3});
+       },
+       0.09375f},
+      {"an empty fill draws nothing",
+       [](Renderer& r) { r.draw_sprite("test/red_square", {0, 0, 100, 100}, {.fill_amount = 0}); }, 0},
+      {"a rotated square keeps its area",
+       [](Renderer& r) { r.draw_sprite("test/red_square", {50, 50, 100, 100}, {.rotation = 45}); }, 0.25f},
+      {"a plain colour rect",
+       [](Renderer& r) { r.fill_rect({0, 0, 200, 50}, kBlue); }, 0.25f},
+      {"a sprite without a path is a plain tinted rect with fill",
+       [](Renderer& r) { r.draw_sprite("", {0, 0, 100, 100}, {.tint = kRed, .fill_amount = 0.5f}); }, 0.125f},
+      {"a clip cuts the sprite",
+       [](Renderer& r) {
+         r.push_clip({0, 0, 50, 50});
+         r.draw_sprite("test/red_square", {0, 0, 200, 200}, {});
+         r.pop_clip();
+       },
+       0.0625f},
+      {"nested clips intersect",
+       [](Renderer& r) {
+         r.push_clip({0, 0, 100, 100});
+         r.push_clip({50, 50, 100, 100});
+         EXPECT_EQ(r.clip(), (Rect{50, 50, 50, 50}));
+         r.draw_sprite("test/red_square", {0, 0, 200, 200}, {});
+         r.pop_clip();
+         r.pop_clip();
+       },
+       0.0625f},
+      {"disjoint clips draw nothing",
+       [](Renderer& r) {
+         r.push_clip({0, 0, 50, 50});
+         r.push_clip({100, 100, 50, 50});
+         r.draw_sprite("test/red_square", {0, 0, 200, 200}, {});
+         r.draw_text("Hello", 0, 0, {});
+         r.fill_rect({0, 0, 200, 200}, kRed);
+         r.pop_clip();
+         r.pop_clip();
+       },
+       0},
+      {"popping restores the outer clip",
+       [](Renderer& r) {
+         r.push_clip({0, 0, 100, 200});
+         r.push_clip({0, 0, 10, 10});
+         r.pop_clip();
+         r.fill_rect({0, 0, 200, 200}, kRed);
+         r.pop_clip();
+       },
+       0.5f},
+  };
+  auto r = make();
+  for (auto& c : cases) {
+    r->begin_frame(kBlack);
+    c.draw(*r);
+    r->end_frame();
+    EXPECT_NEAR(r->coverage(), c.coverage, 0.01f) << c.name;
+    EXPECT_EQ(r->clip(), (Rect{0, 0, 200, 200})) << c.name;
+  }
+}
+
+TEST_F(OffscreenRenderer, FlipFillOriginAndTintLandOnTheRightPixels) {
+  const Color grey{0.5f, 0.5f, 0.5f, 1};
+  struct Case {
+    const char* name;
+    const char* sprite;
+    SpriteDraw opts;
+    std::vector<std::pair<int, int>> at;
+    std::vector<Color> want;
+  } cases[] = {
+      {"as drawn", "test/red_blue", {}, {{50, 50}, {150, 50}}, {kRed, kBlue}},
+      {"flipped", "test/red_blue", {.flip_x = true}, {{50, 50}, {150, 50}}, {kBlue, kRed}},
+      {"half filled from the right",
+       "test/red_blue",
+       {.fill_amount = 0.5f, .fill_origin = 1},
+       {{50, 50}, {150, 50}},
+       {kBlack, kBlue}},
+      {"half filled from the left, flipped",
+       "test/red_blue",
+       {.fill_amount = 0.5f, .flip_x = true},
+       {{50, 50}, {150, 50}},
+       {kBlue, kBlack}},
+      {"half filled from the bottom",
+       "test/red_blue",
+       {.fill_amount = 0.5f, .fill = FillMethod::Vertical},
+       {{50, 20}, {50, 80}},
+       {kBlack, kRed}},
+      {"half filled from the top",
+       "test/red_blue",
+       {.fill_amount = 0.5f, .fill = FillMethod::Vertical, .fill_origin = 1},
+       {{50, 20}, {50, 80}},
+       {kRed, kBlack}},
+      {"a radial quarter from the top covers the top-right",
+       "test/red_blue",
+       {.fill_amount = 0.25f, .fill = FillMethod::Radial360},
+       {{150, 20}, {50, 20}, {150, 80}},
+       {kBlue, kBlack, kBlack}},
+      {"a radial quarter from the left covers the top-left",
+       "test/red_blue",
+       {.fill_amount = 0.25f, .fill = FillMethod::Radial360, .fill_origin = 3},
+       {{50, 20}, {150, 20}, {50, 80}},
+       {kRed, kBlack, kBlack}},
+      {"a radial fill keeps its tint",
+       "test/red_blue",
+       {.tint = {1, 1, 1, 0.5f}, .fill_amount = 0.25f, .fill = FillMethod::Radial360},
+       {{150, 20}},
+       {{0, 0, 0.5f, 1}}},
+      {"half alpha", "test/red_blue", {.tint = {1, 1, 1, 0.5f}}, {{50, 50}}, {{0.5f, 0, 0, 1}}},
+      {"a blue tint darkens red", "test/red_blue", {.tint = {0, 0, 1, 1}}, {{50, 50}, {150, 50}}, {kBlack, kBlue}},
+      {"a tint above one brightens through an additive pass",
+       "test/grey",
+       {.tint = {1.5f, 1.5f, 1.5f, 1}},
+       {{50, 50}},
+       {{0.75f, 0.75f, 0.75f, 1}}},
+      {"additive drawing adds to what is below", "test/grey", {.additive = true}, {{50, 50}}, {grey}},
+  };
+  auto r = make();
+  for (auto& c : cases) {
+    r->begin_frame(kBlack);
+    r->draw_sprite(c.sprite, {0, 0, 200, 100}, c.opts);
+    r->end_frame();
+    for (size_t i = 0; i < c.at.size(); ++i) {
+      const Color got = r->read_pixel(c.at[i].first, c.at[i].second);
+      EXPECT_TRUE(near(got, c.want[i])) << c.name << " at " << c.at[i].first << "," << c.at[i].second
+                                        << ": got " << describe(got) << ", want " << describe(c.want[i]);
+    }
+  }
+  // Additive really adds: grey over grey is lighter than either.
+  r->begin_frame(grey);
+  r->draw_sprite("test/grey", {0, 0, 200, 100}, {.additive = true});
+  r->end_frame();
+  EXPECT_TRUE(near(r->read_pixel(50, 50), {1, 1, 1, 1})) << describe(r->read_pixel(50, 50));
+}
+
+TEST_F(OffscreenRenderer, AMissingOrBrokenSpriteDrawsAPlaceholderAndIsLoggedOncePerPath) {
+  test::LogCapture log;
+  auto r = make();
+  const Color grey{0.5f, 0.5f, 0.5f, 1};
+  for (int frame = 0; frame < 3; ++frame) {
+    r->begin_frame(grey);
+    r->draw_sprite("test/nope", {0, 0, 100, 100}, {});
+    r->draw_sprite("test/broken", {100, 100, 100, 100}, {});
+    r->end_frame();
+  }
+  EXPECT_EQ(log.count({"sprite missing", "\"test/nope\""}), 1) << log.dump();
+  EXPECT_EQ(log.count({"sprite unreadable", "\"test/broken\"", "broken.svg"}), 1) << log.dump();
+  EXPECT_NEAR(r->coverage(), 0.5f, 0.01f) << "both placeholders are fully visible";
+  const Color cell = r->read_pixel(20, 20);
+  EXPECT_TRUE(near(cell, {1, 0, 1, 1}) || near(cell, kBlack)) << describe(cell);
+  EXPECT_EQ(r->sprite_size("test/nope").w, 0);
+  EXPECT_EQ(r->sprite_size("test/red_blue").w, 64);
+  EXPECT_EQ(r->sprite_size("test/red_blue").h, 32);
+}
+
+TEST_F(OffscreenRenderer, TextIsMeasuredAndRasterisedOnceWhateverItsColour) {
+  auto r = make();
+  TextStyle white{.size = 20};
+  TextStyle red{.size = 20, .color = kRed};
+  const auto a = r->measure_text("Score 1200", white);
+  const auto b = r->measure_text("Score 1200", red);
+  EXPECT_EQ(a.w, b.w);
+  EXPECT_EQ(r->stats().text_measures, 1);
+  EXPECT_EQ(r->stats().text_rasters, 0) << "measuring makes no texture";
+
+  r->begin_frame(kBlack);
+  r->draw_text("Score 1200", 0, 0, white);
+  r->draw_text("Score 1200", 0, 50, red);
+  r->end_frame();
+  EXPECT_EQ(r->stats().text_rasters, 1);
+  EXPECT_EQ(r->stats().cached_texts, 1);
+  EXPECT_EQ(r->measure_text("Score 1200", white).w, a.w);
+  EXPECT_EQ(r->stats().text_measures, 1);
+
+  TextStyle bigger{.size = 40};
+  EXPECT_GT(r->measure_text("Score 1200", bigger).w, a.w);
+  TextStyle bold{.size = 20, .bold = true};
+  r->begin_frame(kBlack);
+  r->draw_text("Score 1200", 0, 0, bold);
+  r->end_frame();
+  EXPECT_EQ(r->stats().text_rasters, 2);
+  EXPECT_GT(r->line_height(bigger), r->line_height(white));
+}
+
+TEST_F(OffscreenRenderer, AMissingFontIsLoggedOnceAndTheDefaultFontDrawsInstead) {
+  test::LogCapture log;
+  auto r = make();
+  TextStyle style{.font = "nope", .size = 20};
+  EXPECT_EQ(r->measure_text("Привет", style).w, r->measure_text("Привет", TextStyle{.size = 20}).w);
+  r->begin_frame(kBlack);
+  r->draw_text("Привет", 0, 0, style);
+  r->end_frame();
+  EXPECT_GT(r->coverage(), 0.0f);
+  EXPECT_EQ(log.count({"font missing", "\"nope\""}), 1) << log.dump();
+}
+
+TEST_F(OffscreenRenderer, SvgSpritesAreRasterisedOncePerSizeBucket) {
+  auto r = make(400, 400);
+  auto draw_at = [&](float side) {
+    r->begin_frame(kBlack);
+    r->draw_sprite("test/red_square", {0, 0, side, side}, {});
+    r->end_frame();
+  };
+  draw_at(100);
+  draw_at(101);
+  draw_at(103);
+  EXPECT_EQ(r->stats().sprite_rasters, 1) << "a few pixels of animation reuse one raster";
+  draw_at(300);
+  EXPECT_EQ(r->stats().sprite_rasters, 2);
+  draw_at(100);
+  EXPECT_EQ(r->stats().sprite_rasters, 2);
+  EXPECT_EQ(r->stats().cached_sprites, 2);
+  // A new root set drops what was resolved, so files are looked up again.
+  eng::Resources::clear_cache();
+  draw_at(100);
+  EXPECT_EQ(r->stats().sprite_rasters, 3);
+}
+
+TEST(RendererCurrent, IsWhatWasSetAndClearsWhenThatRendererGoes) {
+  auto r = Renderer::create_offscreen(8, 8);
+  ASSERT_TRUE(r);
+  Renderer::set_current(r.get());
+  EXPECT_EQ(Renderer::current(), r.get());
+  r.reset();
+  EXPECT_EQ(Renderer::current(), nullptr);
+  EXPECT_EQ(Renderer::create_offscreen(0, 10), nullptr);
+}
+
+}  // namespace
