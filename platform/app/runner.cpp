@@ -11,6 +11,7 @@
 #include "platform/app/screen.h"
 #include "platform/app/script.h"
 #include "platform/app/ui_bridge.h"
+#include "platform/audio/audio.h"
 #include "platform/core/dispatch.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -159,6 +160,7 @@ class Loop {
       SDL_StartTextInput();
       last_counter_ = SDL_GetPerformanceCounter();
     }
+    Audio::init(opts_.headless);
     Scene::main().set_input_phase([] { ui_bridge::dispatch_input(); });
     ui_bridge::register_components();
     if (boot) boot();
@@ -170,6 +172,7 @@ class Loop {
     prefs().flush();
     Http::shutdown();
     Scene::main().clear();
+    Audio::shutdown();
     Renderer::set_current(nullptr);
     offscreen_.reset();
     renderer_.reset();
