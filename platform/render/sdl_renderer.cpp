@@ -570,7 +570,7 @@ std::unique_ptr<Renderer> Renderer::create_for_window(void* sdl_window, bool vsy
     Log::error(std::string("SDL video could not start: ") + SDL_GetError());
     return nullptr;
   }
-  const Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+  const Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
   SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags);
   if (!r) {
     Log::warn(std::string("no accelerated renderer, using software: ") + SDL_GetError());

@@ -19,6 +19,7 @@ namespace {
 constexpr int kMaxIncludeDepth = 16;
 constexpr int kMaxNodeDepth = 64;
 constexpr const char* kOrigin = "$origin";
+const std::string kChildName = "node";
 
 std::unordered_map<std::string, std::unique_ptr<json>>& cache() {
   static std::unordered_map<std::string, std::unique_ptr<json>> map;
@@ -187,62 +188,64 @@ class Builder {
  public:
   Builder(Scene& scene) : scene_(scene) {}
 
-  GameObject* build(const json& node, GameObject* parent, std::string origin, const std::string& fallback_name,
+  // `origin` is the template the node came from; log lines name it and the node's path, which are
+  // only built when something is wrong.
+  GameObject* build(const json& node, GameObject* parent, const std::string* origin, const std::string& fallback_name,
                     int depth) {
-    if (node.contains(kOrigin) && node[kOrigin].is_string()) origin = node[kOrigin].get<std::string>();
-    std::string name = fallback_name;
+    if (auto it = node.find(kOrigin); it != node.end() && it->is_string()) origin = &it->get_ref<const std::string&>();
+    bool bad_name = false;
+    const std::string* name = &fallback_name;
     if (auto it = node.find("name"); it != node.end()) {
       if (it->is_string() && !it->get_ref<const std::string&>().empty())
-        name = it->get<std::string>();
+        name = &it->get_ref<const std::string&>();
       else
-        bad(origin, parent ? parent->path() + "/" + name : name, "\"name\" must be a non-empty string");
+        bad_name = true;
     }
-    GameObject* o = scene_.create(name, parent);
-    const std::string where = o->path();
+    GameObject* o = scene_.create(*name, parent);
+    if (bad_name) bad(*origin, *o, "\"name\" must be a non-empty string");
     for (auto& [key, value] : node.items()) {
       if (key == "name" || key == "components" || key == "children" || key == kOrigin) continue;
       if (key == "active") {
         if (value.is_boolean())
           o->set_active(value.get<bool>());
         else
-          bad(origin, where, "\"active\" must be true or false");
+          bad(*origin, *o, "\"active\" must be true or false");
       } else if (key == "tag") {
         if (value.is_string())
           o->set_tag(value.get<std::string>());
         else
-          bad(origin, where, "\"tag\" must be a string");
+          bad(*origin, *o, "\"tag\" must be a string");
       } else if (key == "sorting_order") {
         if (value.is_number_integer())
           o->sorting_order = value.get<int>();
         else
-          bad(origin, where, "\"sorting_order\" must be an integer");
+          bad(*origin, *o, "\"sorting_order\" must be an integer");
       } else if (key == "rect") {
-        read_rect(value, *o, origin, where);
+        read_rect(value, *o, *origin);
       } else if (key == "transform") {
-        read_transform(value, *o, origin, where);
+        read_transform(value, *o, *origin);
       } else {
-        Log::warn("template " + in_quotes(origin) + ", node " + in_quotes(where) + ": unknown key " + in_quotes(key) +
-                  " ignored");
+        unknown(*origin, *o, key);
       }
     }
     if (auto it = node.find("components"); it != node.end()) {
       if (it->is_array())
-        for (const json& c : *it) add_component(c, *o, origin, where);
+        for (const json& c : *it) add_component(c, *o, *origin);
       else
-        bad(origin, where, "\"components\" must be an array");
+        bad(*origin, *o, "\"components\" must be an array");
     }
     if (auto it = node.find("children"); it != node.end()) {
       if (!it->is_array()) {
-        bad(origin, where, "\"children\" must be an array");
+        bad(*origin, *o, "\"children\" must be an array");
       } else if (depth >= kMaxNodeDepth) {
-        bad(origin, where, "nodes nested deeper than " + std::to_string(kMaxNodeDepth) + "; children dropped");
+        bad(*origin, *o, "nodes nested deeper than " + std::to_string(kMaxNodeDepth) + "; children dropped");
       } else {
         for (const json& ch : *it) {
           if (!ch.is_object()) {
-            bad(origin, where, "a child is not an object; skipped");
+            bad(*origin, *o, "a child is not an object; skipped");
             continue;
           }
-          build(ch, o, origin, "node", depth + 1);
+          build(ch, o, origin, kChildName, depth + 1);
         }
       }
     }
@@ -250,8 +253,12 @@ class Builder {
   }
 
  private:
-  static void bad(const std::string& origin, const std::string& where, const std::string& what) {
-    Log::error("template " + in_quotes(origin) + ", node " + in_quotes(where) + ": " + what);
+  static void bad(const std::string& origin, const GameObject& o, const std::string& what) {
+    Log::error("template " + in_quotes(origin) + ", node " + in_quotes(o.path()) + ": " + what);
+  }
+  static void unknown(const std::string& origin, const GameObject& o, const std::string& key) {
+    Log::warn("template " + in_quotes(origin) + ", node " + in_quotes(o.path()) + ": unknown key " + in_quotes(key) +
+              " ignored");
   }
 
   static bool vec2(const json& v, Vec2& out) {
@@ -260,15 +267,15 @@ class Builder {
     return true;
   }
 
-  void read_rect(const json& r, GameObject& o, const std::string& origin, const std::string& where) {
+  void read_rect(const json& r, GameObject& o, const std::string& origin) {
     if (!r.is_object()) {
-      bad(origin, where, "\"rect\" must be an object");
+      bad(origin, o, "\"rect\" must be an object");
       return;
     }
     RectTransform& rt = o.ensure_rect();
     if (auto it = r.find("fill"); it != r.end()) {
       if (!it->is_boolean())
-        bad(origin, where, "\"rect.fill\" must be true or false");
+        bad(origin, o, "\"rect.fill\" must be true or false");
       else if (it->get<bool>())
         rt.fill();
     }
@@ -281,44 +288,43 @@ class Builder {
       if (key == "fill") continue;
       auto f = std::find_if(std::begin(fields), std::end(fields), [&](const Field& x) { return key == x.key; });
       if (f == std::end(fields))
-        Log::warn("template " + in_quotes(origin) + ", node " + in_quotes(where) + ": unknown key \"rect." + key +
-                  "\" ignored");
+        unknown(origin, o, "rect." + key);
       else if (!vec2(value, *f->dst))
-        bad(origin, where, "\"rect." + key + "\" must be [x, y]");
+        bad(origin, o, "\"rect." + key + "\" must be [x, y]");
     }
   }
 
-  void read_transform(const json& t, GameObject& o, const std::string& origin, const std::string& where) {
+  void read_transform(const json& t, GameObject& o, const std::string& origin) {
     if (!t.is_object()) {
-      bad(origin, where, "\"transform\" must be an object");
+      bad(origin, o, "\"transform\" must be an object");
       return;
     }
     Transform& tr = o.transform();
     for (auto& [key, value] : t.items()) {
       if (key == "pos") {
-        if (!vec2(value, tr.position)) bad(origin, where, "\"transform.pos\" must be [x, y]");
+        if (!vec2(value, tr.position)) bad(origin, o, "\"transform.pos\" must be [x, y]");
       } else if (key == "scale") {
-        if (!vec2(value, tr.scale)) bad(origin, where, "\"transform.scale\" must be [x, y]");
+        if (!vec2(value, tr.scale)) bad(origin, o, "\"transform.scale\" must be [x, y]");
       } else if (key == "rot") {
         if (value.is_number())
           tr.rotation = value.get<float>();
         else
-          bad(origin, where, "\"transform.rot\" must be a number");
+          bad(origin, o, "\"transform.rot\" must be a number");
       } else {
-        Log::warn("template " + in_quotes(origin) + ", node " + in_quotes(where) + ": unknown key \"transform." + key +
-                  "\" ignored");
+        unknown(origin, o, "transform." + key);
       }
     }
   }
 
-  void add_component(const json& c, GameObject& o, const std::string& origin, const std::string& where) {
-    if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
-      bad(origin, where, "a component needs a \"type\" string; skipped");
+  void add_component(const json& c, GameObject& o, const std::string& origin) {
+    auto t = c.is_object() ? c.find("type") : c.end();
+    if (!c.is_object() || t == c.end() || !t->is_string()) {
+      bad(origin, o, "a component needs a \"type\" string; skipped");
       return;
     }
-    const std::string type = c["type"].get<std::string>();
+    const std::string& type = t->get_ref<const std::string&>();
     if (!ComponentRegistry::has(type)) {
-      bad(origin, where, "unknown component type " + in_quotes(type) + "; skipped");
+      bad(origin, o, "unknown component type " + in_quotes(type) + "; skipped");
       return;
     }
     Component* comp = nullptr;
@@ -326,7 +332,7 @@ class Builder {
       comp = ComponentRegistry::create(type, o);
       if (comp) comp->configure(c);
     } catch (const std::exception& e) {
-      bad(origin, where, "component " + type + " has bad properties (" + e.what() + "); skipped");
+      bad(origin, o, "component " + type + " has bad properties (" + e.what() + "); skipped");
       // Not awake yet (the build is batched), so it goes without running any hook.
       if (comp) scene_.destroy(comp);
     }
@@ -360,7 +366,7 @@ GameObject* build_tree(const json& node, GameObject* parent, const std::string& 
     return scene.create(last_segment(origin), parent);
   }
   BatchScope batch(scene);
-  return Builder(scene).build(node, parent, origin, last_segment(origin), 0);
+  return Builder(scene).build(node, parent, &origin, last_segment(origin), 0);
 }
 
 bool has_include(const json& node) {
