@@ -1,0 +1,302 @@
+#include "platform/ui/animator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/time.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/ui_props.h"
+
+namespace eng {
+
+namespace {
+constexpr float kBack = 1.70158f;
+constexpr float kPi = 3.14159265358979f;
+constexpr const char* kEaseNames[] = {"linear",   "in_quad",  "out_quad", "in_out_quad", "in_cubic", "out_cubic",
+                                      "in_out_cubic", "in_back", "out_back", "in_sine",  "out_sine", "in_out_sine"};
+constexpr double kEndSlack = 1e-6;  // frame steps summed in floating point land a hair short of the end
+
+int components_of(TweenProperty p) {
+  switch (p) {
+    case TweenProperty::Position:
+    case TweenProperty::Scale: return 2;
+    case TweenProperty::Alpha: return 1;
+    case TweenProperty::Color: return 4;
+  }
+  return 0;
+}
+
+bool read_value(TweenProperty p, const nlohmann::json& v, float out[4]) {
+  switch (p) {
+    case TweenProperty::Position:
+    case TweenProperty::Scale: {
+      Vec2 x;
+      if (!props::parse_vec2(v, x)) return false;
+      out[0] = x.x;
+      out[1] = x.y;
+      return true;
+    }
+    case TweenProperty::Alpha:
+      if (!v.is_number()) return false;
+      out[0] = v.get<float>();
+      return true;
+    case TweenProperty::Color: {
+      Color c;
+      if (!props::parse_color(v, c)) return false;
+      out[0] = c.r;
+      out[1] = c.g;
+      out[2] = c.b;
+      out[3] = c.a;
+      return true;
+    }
+  }
+  return false;
+}
+}  // namespace
+
+float ease(Ease e, float t) {
+  switch (e) {
+    case Ease::Linear: return t;
+    case Ease::InQuad: return t * t;
+    case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
+    case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - (-2 * t + 2) * (-2 * t + 2) / 2;
+    case Ease::InCubic: return t * t * t;
+    case Ease::OutCubic: return 1 - (1 - t) * (1 - t) * (1 - t);
+    case Ease::InOutCubic: return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.0f) / 2;
+    case Ease::InBack: return (kBack + 1) * t * t * t - kBack * t * t;
+    case Ease::OutBack: {
+      const float u = t - 1;
+      return 1 + (kBack + 1) * u * u * u + kBack * u * u;
+    }
+    case Ease::InSine: return 1 - std::cos(t * kPi / 2);
+    case Ease::OutSine: return std::sin(t * kPi / 2);
+    case Ease::InOutSine: return -(std::cos(kPi * t) - 1) / 2;
+  }
+  return t;
+}
+
+bool parse_ease(const std::string& s, Ease& out) {
+  for (size_t i = 0; i < std::size(kEaseNames); ++i)
+    if (s == kEaseNames[i]) {
+      out = static_cast<Ease>(i);
+      return true;
+    }
+  return false;
+}
+
+int Animator::index_of(const std::string& name) const {
+  for (size_t i = 0; i < states_.size(); ++i)
+    if (states_[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+const std::string& Animator::current_state() const {
+  static const std::string none;
+  return current_ >= 0 ? states_[current_].name : none;
+}
+
+void Animator::add_state(AnimState s) {
+  float end = 0;
+  for (const Tween& t : s.tweens) end = std::max(end, t.delay + t.duration);
+  s.duration = std::max(s.duration, end);
+  if (const int i = index_of(s.name); i >= 0) {
+    states_[i] = std::move(s);
+  } else {
+    states_.push_back(std::move(s));
+  }
+}
+
+void Animator::bind(Tween& t) {
+  GameObject* o = t.target.empty() ? &game_object() : game_object().find(t.target);
+  t.object = o ? o->ref() : Ref<GameObject>();
+  t.component = {};
+  if (!o) {
+    props::warn(*this, "tween target '" + t.target + "' not found");
+    return;
+  }
+  if (t.property == TweenProperty::Alpha) {
+    if (auto* g = o->get_component<CanvasGroup>()) t.component = g->ref_as<Component>();
+  }
+  if ((t.property == TweenProperty::Alpha || t.property == TweenProperty::Color) && !t.component) {
+    if (auto* g = o->get_component<Graphic>())
+      t.component = g->ref_as<Component>();
+    else
+      props::warn(*this, "tween target '" + o->path() + "' has no graphic to colour");
+  }
+  float* s = t.start;
+  switch (t.property) {
+    case TweenProperty::Position: {
+      const Vec2 p = o->rect() ? o->rect()->anchored_position : o->transform().position;
+      s[0] = p.x;
+      s[1] = p.y;
+      break;
+    }
+    case TweenProperty::Scale:
+      s[0] = o->transform().scale.x;
+      s[1] = o->transform().scale.y;
+      break;
+    case TweenProperty::Alpha:
+      if (auto* c = t.component.get()) {
+        if (ui_kind(c) == UiKind::CanvasGroup)
+          s[0] = static_cast<CanvasGroup*>(c)->alpha;
+        else
+          s[0] = static_cast<Graphic*>(c)->color.a;
+      }
+      break;
+    case TweenProperty::Color:
+      if (auto* c = t.component.get()) {
+        const Color col = static_cast<Graphic*>(c)->color;
+        s[0] = col.r;
+        s[1] = col.g;
+        s[2] = col.b;
+        s[3] = col.a;
+      }
+      break;
+  }
+}
+
+void Animator::apply(Tween& t, double state_time) {
+  GameObject* o = t.object.get();
+  if (!o) return;
+  float u;
+  if (t.duration > 0)
+    u = static_cast<float>(std::clamp((state_time - t.delay) / t.duration, 0.0, 1.0));
+  else
+    u = state_time + kEndSlack >= t.delay ? 1.0f : 0.0f;
+  const float e = ease(t.ease, u);
+  const float* from = t.has_from ? t.from : t.start;
+  float v[4];
+  const int n = components_of(t.property);
+  for (int i = 0; i < n; ++i) v[i] = from[i] + (t.to[i] - from[i]) * e;
+  switch (t.property) {
+    case TweenProperty::Position:
+      if (o->rect())
+        o->rect()->anchored_position = {v[0], v[1]};
+      else
+        o->transform().position = {v[0], v[1]};
+      break;
+    case TweenProperty::Scale: o->transform().scale = {v[0], v[1]}; break;
+    case TweenProperty::Alpha:
+      if (Component* c = t.component.get()) {
+        if (ui_kind(c) == UiKind::CanvasGroup)
+          static_cast<CanvasGroup*>(c)->alpha = v[0];
+        else
+          static_cast<Graphic*>(c)->color.a = v[0];
+      }
+      break;
+    case TweenProperty::Color:
+      if (Component* c = t.component.get()) static_cast<Graphic*>(c)->color = {v[0], v[1], v[2], v[3]};
+      break;
+  }
+}
+
+bool Animator::play(const std::string& name) {
+  const int i = index_of(name);
+  if (i < 0) {
+    props::warn(*this, "no state '" + name + "'");
+    return false;
+  }
+  ++plays_;
+  current_ = i;
+  time_ = 0;
+  playing_ = true;
+  for (Tween& t : states_[i].tweens) bind(t);
+  for (Tween& t : states_[i].tweens) apply(t, 0);
+  return true;
+}
+
+void Animator::advance(double seconds) {
+  if (!playing_ || current_ < 0) return;
+  AnimState& s = states_[current_];
+  time_ += seconds;
+  if (s.loop && s.duration > 0) {
+    if (time_ >= s.duration) time_ = std::fmod(time_, static_cast<double>(s.duration));
+    for (Tween& t : s.tweens) apply(t, time_);
+    return;
+  }
+  if (time_ + kEndSlack < s.duration) {
+    for (Tween& t : s.tweens) apply(t, time_);
+    return;
+  }
+  time_ = s.duration;
+  for (Tween& t : s.tweens) apply(t, time_);
+  playing_ = false;
+  const uint64_t plays = plays_;
+  const std::string ended = s.name;
+  const std::string next = s.next;
+  on_state_end.raise(ended);
+  if (plays == plays_ && !next.empty() && active_and_enabled()) play(next);
+}
+
+void Animator::OnEnable() {
+  if (!default_state.empty()) play(default_state);
+}
+
+void Animator::Update() {
+  const double dt = unscaled_time ? Time::unscaled_delta_time() : Time::delta_time();
+  advance(dt * speed);
+}
+
+void Animator::configure(const nlohmann::json& j) {
+  props::read(j, "default_state", default_state, *this);
+  props::read(j, "unscaled_time", unscaled_time, *this);
+  props::read(j, "speed", speed, *this);
+  auto states = j.find("states");
+  if (states == j.end()) return;
+  if (!states->is_object()) {
+    props::warn(*this, "'states' should be an object of named states");
+    return;
+  }
+  for (auto it = states->begin(); it != states->end(); ++it) {
+    const nlohmann::json& sj = it.value();
+    if (!sj.is_object()) {
+      props::warn(*this, "state '" + it.key() + "' should be an object");
+      continue;
+    }
+    AnimState s;
+    s.name = it.key();
+    props::read(sj, "loop", s.loop, *this);
+    props::read(sj, "next", s.next, *this);
+    props::read(sj, "duration", s.duration, *this);
+    auto tweens = sj.find("tweens");
+    if (tweens != sj.end() && !tweens->is_array()) props::warn(*this, "state '" + s.name + "': 'tweens' should be a list");
+    if (tweens != sj.end() && tweens->is_array()) {
+      for (const auto& tj : *tweens) {
+        if (!tj.is_object()) continue;
+        Tween t;
+        std::string prop;
+        props::read(tj, "property", prop, *this);
+        if (prop == "position") t.property = TweenProperty::Position;
+        else if (prop == "scale") t.property = TweenProperty::Scale;
+        else if (prop == "alpha") t.property = TweenProperty::Alpha;
+        else if (prop == "color") t.property = TweenProperty::Color;
+        else {
+          props::warn(*this, "state '" + s.name + "': unknown tween property '" + prop + "'");
+          continue;
+        }
+        props::read(tj, "target", t.target, *this);
+        props::read(tj, "duration", t.duration, *this);
+        props::read(tj, "delay", t.delay, *this);
+        t.duration = std::max(0.0f, t.duration);
+        t.delay = std::max(0.0f, t.delay);
+        std::string e;
+        props::read(tj, "ease", e, *this);
+        if (!e.empty() && !parse_ease(e, t.ease)) props::warn(*this, "state '" + s.name + "': unknown ease '" + e + "'");
+        auto to = tj.find("to");
+        if (to == tj.end() || !read_value(t.property, *to, t.to)) {
+          props::warn(*this, "state '" + s.name + "': tween of '" + prop + "' needs a valid 'to'");
+          continue;
+        }
+        if (auto from = tj.find("from"); from != tj.end()) {
+          t.has_from = read_value(t.property, *from, t.from);
+          if (!t.has_from) props::warn(*this, "state '" + s.name + "': tween of '" + prop + "' has an invalid 'from'");
+        }
+        s.tweens.push_back(std::move(t));
+      }
+    }
+    add_state(std::move(s));
+  }
+}
+
+}  // namespace eng

@@ -1,0 +1,98 @@
+// Named animation states from data: tweens of position, scale, alpha and colour, and a state-end event.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/core/event.h"
+#include "platform/core/object.h"
+#include "platform/ui/ui_element.h"
+
+namespace eng {
+
+enum class Ease : uint8_t {
+  Linear, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic, InBack, OutBack, InSine, OutSine, InOutSine,
+};
+// `t` in 0..1 eased; the back curves overshoot.
+float ease(Ease e, float t);
+// "linear", "in_quad", "out_quad", "in_out_quad", "in_cubic", "out_cubic", "in_out_cubic", "in_back",
+// "out_back", "in_sine", "out_sine", "in_out_sine".
+bool parse_ease(const std::string& s, Ease& out);
+
+enum class TweenProperty : uint8_t {
+  Position,  // anchored position of a rect, else the local position
+  Scale,     // local scale
+  Alpha,     // the canvas group's alpha when there is one, else the graphic's colour alpha
+  Color,     // the graphic's colour
+};
+
+struct Tween {
+  TweenProperty property = TweenProperty::Position;
+  std::string target;  // path below the animator's object; empty is the object itself
+  float from[4] = {0, 0, 0, 0};
+  float to[4] = {0, 0, 0, 0};
+  bool has_from = false;  // without it, the tween starts from the value at play time
+  float delay = 0;
+  float duration = 0;
+  Ease ease = Ease::Linear;
+
+  // Bound when the state plays.
+  Ref<GameObject> object;
+  Ref<Component> component;
+  float start[4] = {0, 0, 0, 0};
+};
+
+struct AnimState {
+  std::string name;
+  std::vector<Tween> tweens;
+  float duration = 0;  // at least the end of the last tween
+  bool loop = false;
+  std::string next;    // played when this state ends (non-looping only)
+};
+
+class Animator : public Component {
+ public:
+  // Raised with the state's name when a non-looping state reaches its end, before `next` plays.
+  Event<const std::string&> on_state_end;
+
+  // Unscaled time keeps animating while the game is paused or slowed.
+  bool unscaled_time = false;
+  // Playback rate; 0 holds the animation where it is.
+  float speed = 1;
+  // Played whenever the animator is enabled; empty plays nothing.
+  std::string default_state;
+
+  // Plays `name` from its start and applies its first frame at once. False (logged) for an unknown
+  // state.
+  bool play(const std::string& name);
+  void stop() { playing_ = false; }
+  // The state playing, or the one last played after it ended; empty before any play.
+  const std::string& current_state() const;
+  bool is_playing() const { return playing_; }
+  // Seconds into the current state.
+  double state_time() const { return time_; }
+  bool has_state(const std::string& name) const { return index_of(name) >= 0; }
+  void add_state(AnimState s);
+
+  // Moves the current state on by `seconds` (already scaled by the caller) and applies it.
+  void advance(double seconds);
+
+  // Keys: default_state, unscaled_time, speed, states: {name: {loop, next, duration,
+  // tweens: [{property, target, from, to, duration, delay, ease}]}}.
+  void configure(const nlohmann::json& props) override;
+  const char* type_name() const final { return ui_type_name(UiKind::Animator); }
+  void OnEnable() override;
+  void Update() override;
+
+ private:
+  int index_of(const std::string& name) const;
+  void bind(Tween& t);
+  void apply(Tween& t, double state_time);
+
+  std::vector<AnimState> states_;
+  int current_ = -1;
+  double time_ = 0;
+  bool playing_ = false;
+  uint64_t plays_ = 0;  // counts play() calls, so a state-end handler's own play wins over `next`
+};
+
+}  // namespace eng

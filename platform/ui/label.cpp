@@ -1,0 +1,152 @@
+#include "platform/ui/label.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ui/ui_props.h"
+
+namespace eng {
+
+void Label::set_text(std::string t) {
+  if (t == text_) return;
+  text_ = std::move(t);
+  changed();
+}
+void Label::set_font(std::string f) {
+  if (f == font_) return;
+  font_ = std::move(f);
+  changed();
+}
+void Label::set_size(int s) {
+  s = std::max(1, s);
+  if (s == size_) return;
+  size_ = s;
+  changed();
+}
+void Label::set_bold(bool b) {
+  if (b == bold_) return;
+  bold_ = b;
+  changed();
+}
+void Label::set_alignment(Alignment a) {
+  if (a == align_) return;
+  align_ = a;
+  changed();
+}
+void Label::set_wrap(bool w) {
+  if (w == wrap_) return;
+  wrap_ = w;
+  changed();
+}
+void Label::set_line_spacing(float s) {
+  if (s == line_spacing_) return;
+  line_spacing_ = s;
+  changed();
+}
+void Label::set_rich_text(bool on) {
+  if (on == rich_) return;
+  rich_ = on;
+  changed();
+}
+
+const std::vector<RichRun>& Label::runs() {
+  if (runs_gen_ != generation_) {
+    if (rich_) {
+      runs_ = parse_rich_text(text_);
+    } else {
+      runs_.clear();
+      if (!text_.empty()) {
+        RichRun plain;
+        plain.text = text_;
+        runs_.push_back(std::move(plain));
+      }
+    }
+    runs_gen_ = generation_;
+  }
+  return runs_;
+}
+
+void Label::ensure_layout(TextLayout& out, int& key_px, float& key_w, uint64_t& key_gen, const void*& key_m,
+                          int px_size, float width, bool wrap, float size_scale, Renderer* r) {
+  if (key_px == px_size && key_w == width && key_gen == generation_ && key_m == r) return;
+  TextParams p;
+  p.base.font = font_;
+  p.base.size = px_size;
+  p.base.bold = bold_;
+  p.size_scale = size_scale;
+  p.width = width;
+  p.align = align_;
+  p.wrap = wrap;
+  p.line_spacing = line_spacing_;
+  layout_text(runs(), p, text_metrics(r), out);
+  key_px = px_size;
+  key_w = width;
+  key_gen = generation_;
+  key_m = r;
+}
+
+Vec2 Label::preferred_size(float width, float canvas_scale) {
+  if (canvas_scale <= 0) canvas_scale = 1;
+  Renderer* r = Renderer::current();
+  const int px = std::max(1, static_cast<int>(std::lround(size_ * canvas_scale)));
+  const float w = std::round(width * canvas_scale * 100) / 100;
+  ensure_layout(unwrapped_, unwrapped_px_, unwrapped_w_, unwrapped_gen_, unwrapped_metrics_, px, w, false,
+                canvas_scale, r);
+  float h = unwrapped_.height;
+  if (wrap_) {
+    ensure_layout(layout_, layout_px_, layout_w_, layout_gen_, layout_metrics_, px, w, true, canvas_scale, r);
+    h = layout_.height;
+  }
+  return {unwrapped_.width / canvas_scale, h / canvas_scale};
+}
+
+void Label::draw(const DrawContext& dc, const Rect& px) {
+  const float scale = dc.canvas_scale * dc.world_scale.y;
+  const int px_size = std::max(1, static_cast<int>(std::lround(size_ * scale)));
+  const float w = std::round(px.w * 100) / 100;
+  ensure_layout(layout_, layout_px_, layout_w_, layout_gen_, layout_metrics_, px_size, w, wrap_, scale, dc.renderer);
+  drawn_ = px;
+  drawn_offset_y_ = (px.h - layout_.height) * align_y_from_top(align_);
+  if (layout_.pieces.empty()) return;
+  const Rect block{px.x + layout_.left, px.y + drawn_offset_y_, layout_.width, layout_.height};
+  if (!overlaps(block, dc.clip)) return;
+  const Color own = color * dc.tint;
+  const float alpha = color.a * dc.alpha;
+  for (TextPiece& piece : layout_.pieces) {
+    Color c = piece.own_color ? own : piece.color * dc.tint;
+    c.a = (piece.own_color ? own.a * dc.alpha : piece.color.a * alpha);
+    if (c.a <= 0) continue;
+    piece.style.color = c;
+    dc.renderer->draw_text(piece.text, px.x + piece.x, px.y + drawn_offset_y_ + piece.y, piece.style);
+  }
+}
+
+void Label::configure(const nlohmann::json& j) {
+  Graphic::configure(j);
+  std::string s = text_;
+  props::read(j, "text", s, *this);
+  set_text(std::move(s));
+  std::string f = font_;
+  props::read(j, "font", f, *this);
+  set_font(std::move(f));
+  int size = size_;
+  props::read(j, "size", size, *this);
+  set_size(size);
+  bool b = bold_;
+  props::read(j, "bold", b, *this);
+  set_bold(b);
+  Alignment a = align_;
+  props::read(j, "alignment", a, *this);
+  set_alignment(a);
+  bool wrap = wrap_;
+  props::read(j, "wrap", wrap, *this);
+  set_wrap(wrap);
+  float ls = line_spacing_;
+  props::read(j, "line_spacing", ls, *this);
+  set_line_spacing(ls);
+  bool rich = rich_;
+  props::read(j, "rich_text", rich, *this);
+  set_rich_text(rich);
+}
+
+}  // namespace eng
