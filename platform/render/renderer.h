@@ -48,7 +48,8 @@ class Renderer {
  public:
   virtual ~Renderer() = default;
 
-  // A renderer for an SDL_Window (passed as void* so callers need no SDL headers).
+  // A renderer for an SDL_Window (passed as void* so callers need no SDL headers). It draws into a
+  // texture of the output size, so save_png, coverage and read_pixel see the last presented frame.
   static std::unique_ptr<Renderer> create_for_window(void* sdl_window, bool vsync);
   // A software renderer drawing into an offscreen surface of w x h pixels (headless screenshots).
   static std::unique_ptr<Renderer> create_offscreen(int w, int h);
@@ -65,13 +66,15 @@ class Renderer {
 
   virtual void fill_rect(const Rect& px, Color c) = 0;
   // Draws the sprite at resource path `sprite` ("icon/gem" -> assets/sprite/icon/gem.svg or .png)
-  // scaled into `px`. SVGs are rasterised at the drawn size and cached. A missing sprite draws a
-  // visible placeholder and is logged once.
+  // scaled into `px`. SVGs are rasterised at the drawn size (in size steps) and cached. A missing or
+  // unreadable sprite draws a magenta/black placeholder and is logged once per path. An empty path
+  // draws the tint as a plain rectangle (fill and rotation still apply).
   virtual void draw_sprite(const std::string& sprite, const Rect& px, const SpriteDraw& opts) = 0;
   // Native size of a sprite in pixels (an SVG's width and height); {0,0} when missing.
   virtual TextSize sprite_size(const std::string& sprite) = 0;
 
-  // One run of text on one line, top-left at (x, y). Textures are cached by (font, size, bold, text).
+  // One run of text on one line, top-left at (x, y), in the style's colour. Textures are cached by
+  // (font, size, bold, text), so colour changes cost nothing; measuring makes no texture.
   virtual TextSize measure_text(const std::string& utf8, const TextStyle& style) = 0;
   virtual void draw_text(const std::string& utf8, float x, float y, const TextStyle& style) = 0;
   // Line height for a style (ascent + descent + gap).

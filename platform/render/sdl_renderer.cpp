@@ -222,6 +222,7 @@ class SdlRenderer final : public Renderer {
   bool save_png(const std::string& path) override {
     std::shared_ptr<SDL_Surface> shot = read_back();
     if (!shot) return false;
+    ensure_image_support();
     if (IMG_SavePNG(shot.get(), path.c_str()) != 0) {
       Log::error("screenshot not written: " + path + ": " + IMG_GetError());
       return false;

@@ -40,15 +40,8 @@ bool read_file(const std::string& file, std::string& out) {
   return static_cast<bool>(in) || in.eof();
 }
 
-void ensure_img_init() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) Log::error(std::string("SDL_image has no PNG support: ") + IMG_GetError());
-}
-
 bool load(const std::string& sprite, SpriteSource& out) {
-  ensure_img_init();
+  ensure_image_support();
   const std::string file = Resources::resolve("sprite/" + sprite, {".svg", ".png"});
   if (file.empty()) {
     Log::error("sprite missing: \"" + sprite + "\" (no sprite/" + sprite + ".svg or .png under the resource roots)");
@@ -85,6 +78,13 @@ bool load(const std::string& sprite, SpriteSource& out) {
 }
 
 }  // namespace
+
+void ensure_image_support() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) Log::error(std::string("SDL_image has no PNG support: ") + IMG_GetError());
+}
 
 const SpriteSource* find_sprite_source(const std::string& sprite) {
   auto& map = sources();

@@ -16,6 +16,9 @@ struct SpriteSource {
   int w = 0, h = 0;   // native size
 };
 
+// Starts SDL_image's PNG support once (loading and saving need it).
+void ensure_image_support();
+
 // The source for `sprite` ("icon/gem" -> <root>/sprite/icon/gem.svg, then .png, over the roots).
 // nullptr when missing or unreadable; each such path is logged once (until the resource roots or
 // caches change).

@@ -82,6 +82,12 @@ TEST_F(OffscreenRenderer, DrawsAnSvgSpriteAndTextInLatinCyrillicAndHangulToANonB
   in.read(magic, 8);
   EXPECT_EQ(std::string(magic, 8), std::string("\x89PNG\r\n\x1a\n", 8));
 
+  {
+    test::LogCapture log;
+    EXPECT_FALSE(r->save_png(dir.file("no/such/folder/shot.png")));
+    EXPECT_TRUE(log.has({"screenshot not written", "no/such/folder/shot.png"})) << log.dump();
+  }
+
   // The PNG, drawn back as a sprite over the whole frame, covers what the original did.
   eng::Resources::set_roots({dir.path()});
   auto back = make(320, 240);
