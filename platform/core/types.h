@@ -21,7 +21,8 @@ struct Color {
   static bool parse_hex(const char* hex, Color& out);
 };
 
-// An axis-aligned rectangle; y grows upwards, (x, y) is the lower-left corner.
+// An axis-aligned rectangle. In canvas and world space y grows upwards and (x, y) is the lower-left
+// corner; in output pixels (the renderer) y grows downwards and (x, y) is the top-left.
 struct Rect {
   float x = 0, y = 0, w = 0, h = 0;
   constexpr bool contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
