@@ -15,7 +15,8 @@ struct PointerData {
 };
 
 // A component that takes pointer events. Each event goes to the nearest object, from the one hit
-// upwards, with an active component whose pointer_events() includes it.
+// upwards, with an active component whose pointer_events() includes it, and there to every such
+// component in component order (a button and a hold-to-repeat component on one node both hear it).
 class PointerHandler {
  public:
   enum : uint32_t {

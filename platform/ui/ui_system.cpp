@@ -25,8 +25,8 @@ constexpr float kDragThreshold = 10;  // canvas units the pointer moves before a
 
 struct PointerState {
   int id = 0;
-  Ref<Component> press;  // got the down, or takes the click
-  Ref<Component> drag;   // would take a drag
+  Ref<GameObject> press;  // got the down, or takes the click
+  Ref<GameObject> drag;   // would take a drag
   bool dragging = false;
   bool eligible_for_click = true;
   Vec2 press_position;
@@ -210,21 +210,36 @@ GameObject* hit_any(Vec2 screen) {
   return nullptr;
 }
 
-PointerHandler* handler_of(Component* c) { return c ? dynamic_cast<PointerHandler*>(c) : nullptr; }
+bool takes(const Component* c, uint32_t events) {
+  if (!c->active_and_enabled()) return false;
+  auto* h = dynamic_cast<const PointerHandler*>(c);
+  return h && (h->pointer_events() & events);
+}
 
-// The nearest component at or above `o` that takes any of `events`.
-Component* find_handler(GameObject* o, uint32_t events) {
+// The nearest object at or above `o` with an active component that takes any of `events`.
+GameObject* find_target(GameObject* o, uint32_t events) {
   for (; o; o = o->parent())
-    for (auto& c : o->components()) {
-      if (!c->active_and_enabled()) continue;
-      if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && (h->pointer_events() & events)) return c.get();
-    }
+    for (auto& c : o->components())
+      if (takes(c.get(), events)) return o;
   return nullptr;
 }
 
-bool takes(Component* c, uint32_t events) {
-  PointerHandler* h = handler_of(c);
-  return h && (h->pointer_events() & events);
+bool object_takes(const GameObject* o, uint32_t events) {
+  for (auto& c : o->components())
+    if (takes(c.get(), events)) return true;
+  return false;
+}
+
+// Calls `fn` on every component of `o` that takes `event`, in component order. Components added
+// by a handler wait for the next event; removals are deferred, so the list stays valid.
+template <class Fn>
+void deliver(GameObject* o, uint32_t event, Fn fn) {
+  if (!o) return;
+  const size_t n = o->components().size();
+  for (size_t i = 0; i < n && i < o->components().size(); ++i) {
+    Component* c = o->components()[i].get();
+    if (takes(c, event)) fn(*dynamic_cast<PointerHandler*>(c));
+  }
 }
 
 PointerState* find_pointer(int id) {
@@ -244,14 +259,11 @@ PointerData data_for(const PointerState& s, Vec2 pos) {
 
 void release(PointerState& s, Vec2 pos, bool allow_click) {
   const PointerData d = data_for(s, pos);
-  Component* press = s.press.get();
-  if (press && takes(press, PointerHandler::Up)) handler_of(press)->on_pointer_up(d);
-  if (allow_click && s.eligible_for_click && (press = s.press.get()) && takes(press, PointerHandler::Click)) {
-    Component* over = find_handler(hit_any(pos), PointerHandler::Click);
-    if (over == press) handler_of(press)->on_pointer_click(d);
-  }
-  if (s.dragging)
-    if (Component* drag = s.drag.get(); drag && takes(drag, PointerHandler::Drag)) handler_of(drag)->on_end_drag(d);
+  deliver(s.press.get(), PointerHandler::Up, [&](PointerHandler& h) { h.on_pointer_up(d); });
+  if (allow_click && s.eligible_for_click)
+    if (GameObject* press = s.press.get(); press && find_target(hit_any(pos), PointerHandler::Click) == press)
+      deliver(press, PointerHandler::Click, [&](PointerHandler& h) { h.on_pointer_click(d); });
+  if (s.dragging) deliver(s.drag.get(), PointerHandler::Drag, [&](PointerHandler& h) { h.on_end_drag(d); });
 }
 
 void pointer_down(const PointerEvent& e) {
@@ -262,47 +274,51 @@ void pointer_down(const PointerEvent& e) {
     release(prev, e.screen, false);
   }
   GameObject* hit = hit_any(e.screen);
-  Component* press = find_handler(hit, PointerHandler::Down);
-  if (!press) press = find_handler(hit, PointerHandler::Click);
-  Component* drag = find_handler(hit, PointerHandler::Drag);
+  GameObject* press = find_target(hit, PointerHandler::Down);
+  if (!press) press = find_target(hit, PointerHandler::Click);
+  GameObject* drag = find_target(hit, PointerHandler::Drag);
 
   // Pressing anything other than the field being edited ends its editing.
-  if (InputField* f = UiSystem::focused_field(); f && static_cast<Component*>(f) != press) f->deactivate();
+  if (InputField* f = UiSystem::focused_field(); f && &f->game_object() != press) f->deactivate();
 
   PointerState st;
   st.id = e.id;
-  st.press = press ? press->ref_as<Component>() : Ref<Component>();
-  st.drag = drag ? drag->ref_as<Component>() : Ref<Component>();
+  st.press = press ? press->ref() : Ref<GameObject>();
+  st.drag = drag ? drag->ref() : Ref<GameObject>();
   st.press_position = st.last_position = e.screen;
   if (hit) {
     const GameObject* holder = nullptr;
     if (Canvas* c = top_canvas(hit, &holder)) st.threshold = kDragThreshold * c->scale_factor();
   }
   s.pointers.push_back(st);
-  if (press && takes(press, PointerHandler::Down)) handler_of(press)->on_pointer_down(data_for(st, e.screen));
+  const PointerData d = data_for(st, e.screen);
+  deliver(press, PointerHandler::Down, [&](PointerHandler& h) { h.on_pointer_down(d); });
 }
 
 void pointer_move(const PointerEvent& e) {
   PointerState* sp = find_pointer(e.id);
   if (!sp) return;
   const int id = e.id;
-  Component* drag = sp->drag.get();
-  if (drag && !sp->dragging && takes(drag, PointerHandler::Drag)) {
-    const bool immediate = takes(drag, PointerHandler::ImmediateDrag);
+  GameObject* drag = sp->drag.get();
+  if (drag && !sp->dragging && object_takes(drag, PointerHandler::Drag)) {
+    const bool immediate = object_takes(drag, PointerHandler::ImmediateDrag);
     if (immediate || (e.screen - sp->press_position).length() >= sp->threshold) {
       sp->dragging = true;
       const PointerData d = data_for(*sp, e.screen);
-      if (Component* press = sp->press.get(); press && press != drag) {
+      if (GameObject* press = sp->press.get(); press && press != drag) {
         // A drag elsewhere takes the pointer over: the press ends without a click.
         sp->eligible_for_click = false;
         sp->press = {};
-        if (takes(press, PointerHandler::Up)) handler_of(press)->on_pointer_up(d);
+        deliver(press, PointerHandler::Up, [&](PointerHandler& h) { h.on_pointer_up(d); });
       }
-      if ((sp = find_pointer(id)) && (drag = sp->drag.get())) handler_of(drag)->on_begin_drag(d);
+      if ((sp = find_pointer(id)))
+        deliver(sp->drag.get(), PointerHandler::Drag, [&](PointerHandler& h) { h.on_begin_drag(d); });
     }
   }
-  if ((sp = find_pointer(id)) && sp->dragging)
-    if ((drag = sp->drag.get())) handler_of(drag)->on_drag(data_for(*sp, e.screen));
+  if ((sp = find_pointer(id)) && sp->dragging) {
+    const PointerData d = data_for(*sp, e.screen);
+    deliver(sp->drag.get(), PointerHandler::Drag, [&](PointerHandler& h) { h.on_drag(d); });
+  }
   if ((sp = find_pointer(id))) sp->last_position = e.screen;
 }
 
@@ -332,12 +348,11 @@ void UiSystem::dispatch_input() {
   }
   if (const float wheel = Input::wheel(); wheel != 0) {
     const Vec2 at = Input::pointer_position();
-    if (Component* c = find_handler(hit_any(at), PointerHandler::Scroll)) {
-      PointerData d;
-      d.position = d.press_position = at;
-      d.wheel = wheel;
-      handler_of(c)->on_scroll(d);
-    }
+    PointerData d;
+    d.position = d.press_position = at;
+    d.wheel = wheel;
+    deliver(find_target(hit_any(at), PointerHandler::Scroll), PointerHandler::Scroll,
+            [&](PointerHandler& h) { h.on_scroll(d); });
   }
   if (InputField* f = focused_field()) f->process_typing();
 }
