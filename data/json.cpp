@@ -20,6 +20,7 @@
 #include "data/json_upgrade_item.h"
 #include "data/json_wave.h"
 #include "platform/core/log.h"
+#include "shell/reset_registry.h"
 
 namespace game {
 namespace {
@@ -82,6 +83,8 @@ bool dispatch(std::string_view key, const nlohmann::json& doc) {
   if (key == "language") return json_language::Load(doc);
   return true;
 }
+
+const bool registered = ResetRegistry::add("json", &json::Reset);
 
 }  // namespace
 
@@ -147,8 +150,6 @@ std::string json::strUIs(std::string_view sId) {
 
 void json::Reset() {
   g_downloads.clear();
-  g_after_parse = nullptr;
-  g_language_source = nullptr;
   reading::ResetReports();
   ResetTables();
 }

@@ -45,7 +45,8 @@ class json {
   // The same by a text id ("knockback", "tip_3", stat keys).
   static std::string strUIs(std::string_view sId);
 
-  // Forgets the downloads, the hooks, the reported lookups and every table.
+  // Forgets the downloads, the reported lookups and every table. The after-parse hook and the
+  // language source are wiring, set once by start-up, and stay.
   static void Reset();
   // Empties every table (not the downloads or the hooks).
   static void ResetTables();

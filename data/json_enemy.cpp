@@ -2,6 +2,7 @@
 #include "data/json_enemy.h"
 
 #include "data/json_config.h"
+#include "shell/reset_registry.h"
 
 namespace game {
 namespace {
@@ -18,22 +19,21 @@ Text setting(const char* name) {
   return std::string(json_config::value(name));
 }
 
-// The cell of `column`, or the English cell when it holds "".
-Text with_english(const nlohmann::json& row, const std::string& column, const char* english) {
-  Text t = reading::cell(row, column);
-  if (t && t->empty()) t = reading::cell(row, english);
-  return t;
-}
-
 Record build(const nlohmann::json& row) {
   using reading::cell;
   static const char* const kLangs[] = {"kr", "jp", "hk", "pt", "es", "pl"};
   Record r;
   r.append("id", cell(row, "id"));
   r.append("name_en", cell(row, "name_en"));
-  for (const char* l : kLangs) r.append(std::string("name_") + l, with_english(row, std::string("name_") + l, "name_en"));
+  for (const char* l : kLangs) {
+    std::string key = std::string("name_") + l;
+    r.append(key, reading::cell_or_english(row, key, "name_en"));
+  }
   r.append("desc_en", cell(row, "desc_en"));
-  for (const char* l : kLangs) r.append(std::string("desc_") + l, with_english(row, std::string("desc_") + l, "desc_en"));
+  for (const char* l : kLangs) {
+    std::string key = std::string("desc_") + l;
+    r.append(key, reading::cell_or_english(row, key, "desc_en"));
+  }
   r.append("sight", reading::StrF3(reading::ToFloat(cell(row, "sight")) * 0.06f));
   r.append("category", cell(row, "category"));
   r.append("price", cell(row, "price"));
@@ -64,22 +64,14 @@ Record build(const nlohmann::json& row) {
 
 const Record* find(int id) { return reading::row(g_data, id, "json_enemy"); }
 
+const bool registered = ResetRegistry::add("json_enemy", &json_enemy::Reset);
+
 }  // namespace
 
 void json_enemy::Load(const nlohmann::json& rows) {
-  reading::for_each_row(rows, "enemy", [](const nlohmann::json& row) {
-    if (!reading::filled(reading::cell(row, "use"))) return;
-    Text id = reading::cell(row, "id");
-    if (!id) {
-      reading::print("enemy: row without \"id\" skipped");
-      return;
-    }
-    if (g_data.contains(*id)) {
-      reading::show("error : duplicated enemy id : " + *id);
-      return;
-    }
-    g_data.add(*id, build(row));
-  });
+  reading::load_keyed(
+      g_data, rows, "enemy", reading::UseTest::BeforeDuplicate,
+      [](const std::string& id) { reading::show("error : duplicated enemy id : " + id); }, build);
 }
 
 void json_enemy::Reset() { g_data.clear(); }

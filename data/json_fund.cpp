@@ -2,11 +2,14 @@
 #include "data/json_fund.h"
 
 #include <string>
+#include "shell/reset_registry.h"
 
 namespace game {
 namespace {
 IntTable g_data;
 const Record* find(int id) { return reading::row(g_data, id, "json_fund"); }
+const bool registered = ResetRegistry::add("json_fund", &json_fund::Reset);
+
 }  // namespace
 
 void json_fund::Load(const nlohmann::json& item) {

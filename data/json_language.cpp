@@ -6,6 +6,7 @@
 #include "data/json.h"
 #include "data/json_config.h"
 #include "platform/core/log.h"
+#include "shell/reset_registry.h"
 
 namespace game {
 namespace {
@@ -44,27 +45,18 @@ void load_category(Category& cat, const nlohmann::json& rows, const std::vector<
                          cat.key_is_language ? lang : std::string(prefix) + lang});
     }
   }
-  const std::string where = std::string("language ") + cat.section;
-  reading::for_each_row(rows, where, [&](const nlohmann::json& row) {
-    Text id = reading::cell(row, "id");
-    if (!id) {
-      reading::print(where + ": row without \"id\" skipped");
-      return;
-    }
-    if (cat.table.contains(*id)) {
-      reading::show(std::string("error : duplicated ") + cat.word + " id : " + *id);
-      return;
-    }
-    Record rec;
-    rec.reserve(columns.size());
-    for (const auto& c : columns) {
-      Text t = reading::cell(row, c.column);
-      if (t && t->empty()) t = reading::cell(row, c.english);
-      rec.append(c.key, std::move(t));
-    }
-    cat.table.add(*id, std::move(rec));
-  });
+  reading::load_keyed(
+      cat.table, rows, std::string("language ") + cat.section, reading::UseTest::None,
+      [&](const std::string& id) { reading::show(std::string("error : duplicated ") + cat.word + " id : " + id); },
+      [&](const nlohmann::json& row) {
+        Record rec;
+        rec.reserve(columns.size());
+        for (const auto& c : columns) rec.append(c.key, reading::cell_or_english(row, c.column, c.english));
+        return rec;
+      });
 }
+
+const bool registered = ResetRegistry::add("json_language", &json_language::Reset);
 
 }  // namespace
 

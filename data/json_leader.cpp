@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "data/json_language.h"
+#include "shell/reset_registry.h"
 
 namespace game {
 namespace {
@@ -37,24 +38,19 @@ const std::pair<const char*, const char*> kColumns[] = {
     {"buff_resource", "research_resource"},
 };
 
+const bool registered = ResetRegistry::add("json_leader", &json_leader::Reset);
+
 }  // namespace
 
 void json_leader::Load(const nlohmann::json& item) {
-  reading::for_each_row(item, "leader", [](const nlohmann::json& row) {
-    Text id = reading::cell(row, "id");
-    if (!id) {
-      reading::print("leader: row without \"id\" skipped");
-      return;
-    }
-    if (g_data.contains(*id)) {
-      reading::print("<color=orange>ERROR. duplicated leader id : " + *id + "</color>");
-      return;
-    }
-    if (!reading::filled(reading::cell(row, "use"))) return;
-    Record rec;
-    for (const auto& [key, column] : kColumns) rec.append(key, reading::cell(row, column));
-    g_data.add(*id, std::move(rec));
-  });
+  reading::load_keyed(
+      g_data, item, "leader", reading::UseTest::AfterDuplicate,
+      [](const std::string& id) { reading::print("<color=orange>ERROR. duplicated leader id : " + id + "</color>"); },
+      [](const nlohmann::json& row) {
+        Record rec;
+        for (const auto& [key, column] : kColumns) rec.append(key, reading::cell(row, column));
+        return rec;
+      });
 }
 
 void json_leader::Reset() { g_data.clear(); }

@@ -2,31 +2,25 @@
 #include "data/json_map.h"
 
 #include "data/json_language.h"
+#include "shell/reset_registry.h"
 
 namespace game {
 namespace {
 TextTable g_data;
 const Record* find(int id) { return reading::row(g_data, id, "json_map"); }
+const bool registered = ResetRegistry::add("json_map", &json_map::Reset);
+
 }  // namespace
 
 void json_map::Load(const nlohmann::json& item) {
-  reading::for_each_row(item, "map", [](const nlohmann::json& row) {
-    Text id = reading::cell(row, "id");
-    if (!id) {
-      reading::print("map: row without \"id\" skipped");
-      return;
-    }
-    if (g_data.contains(*id)) {
-      reading::print("<color=orange>ERROR. duplicated map id : " + *id + "</color>");
-      return;
-    }
-    if (!reading::filled(reading::cell(row, "use"))) return;
-    Record rec;
-    rec.append("category", reading::cell(row, "category"));
-    rec.append("next", reading::cell(row, "next"));
-    rec.append("max_wave", reading::cell(row, "max_wave"));
-    g_data.add(*id, std::move(rec));
-  });
+  reading::load_keyed(
+      g_data, item, "map", reading::UseTest::AfterDuplicate,
+      [](const std::string& id) { reading::print("<color=orange>ERROR. duplicated map id : " + id + "</color>"); },
+      [](const nlohmann::json& row) {
+        Record rec;
+        for (const char* c : {"category", "next", "max_wave"}) rec.append(c, reading::cell(row, c));
+        return rec;
+      });
   if (g_data.empty()) reading::show("<color=orange>:: error. json map</color>");
 }
 

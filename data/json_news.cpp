@@ -4,17 +4,14 @@
 #include <string>
 
 #include "platform/core/log.h"
+#include "shell/reset_registry.h"
 
 namespace game {
 namespace {
 
 TextTable g_data;
 
-Text with_english(const nlohmann::json& row, const std::string& column, const char* english) {
-  Text t = reading::cell(row, column);
-  if (t && t->empty()) t = reading::cell(row, english);
-  return t;
-}
+const bool registered = ResetRegistry::add("json_news", &json_news::Reset);
 
 }  // namespace
 
@@ -32,30 +29,21 @@ bool json_news::Load(const nlohmann::json& item) {
   }
   if (section != item.end()) {
     static const char* const kLangs[] = {"kr", "jp", "hk", "pt", "es", "pl", "de", "fr", "ru"};
-    reading::for_each_row(*section, "news", [](const nlohmann::json& row) {
-      Text id = reading::cell(row, "id");
-      if (!id) {
-        reading::print("news: row without \"id\" skipped");
-        return;
-      }
-      if (g_data.contains(*id)) {
-        reading::print("<color=orange>ERROR. duplicated news id : " + *id + "</color>");
-        return;
-      }
-      Text use = reading::cell(row, "use");
-      if (!reading::filled(use)) return;
-      Record rec;
-      rec.append("id", id);
-      for (const char* l : kLangs) {
-        rec.append(std::string("name_") + l, with_english(row, std::string("name_") + l, "name_en"));
-        rec.append(std::string("desc_") + l, with_english(row, std::string("desc_") + l, "desc_en"));
-      }
-      rec.append("name_en", reading::cell(row, "name_en"));
-      rec.append("desc_en", reading::cell(row, "desc_en"));
-      rec.append("reward", reading::cell(row, "reward"));
-      rec.append("use", std::move(use));
-      g_data.add(*id, std::move(rec));
-    });
+    reading::load_keyed(
+        g_data, *section, "news", reading::UseTest::AfterDuplicate,
+        [](const std::string& id) { reading::print("<color=orange>ERROR. duplicated news id : " + id + "</color>"); },
+        [](const nlohmann::json& row) {
+          Record rec;
+          rec.append("id", reading::cell(row, "id"));
+          for (const char* l : kLangs) {
+            for (const char* prefix : {"name_", "desc_"}) {
+              std::string key = prefix + std::string(l);
+              rec.append(key, reading::cell_or_english(row, key, std::string(prefix) + "en"));
+            }
+          }
+          for (const char* c : {"name_en", "desc_en", "reward", "use"}) rec.append(c, reading::cell(row, c));
+          return rec;
+        });
   }
   if (g_data.empty()) reading::show("<color=orange>:: error. json news</color>");
   return true;

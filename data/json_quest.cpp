@@ -2,25 +2,25 @@
 #include "data/json_quest.h"
 
 #include "data/json_language.h"
+#include "shell/reset_registry.h"
 
 namespace game {
 namespace {
 TextTable g_data;
 const Record* find(std::string_view id) { return reading::row(g_data, id, "json_quest"); }
+const bool registered = ResetRegistry::add("json_quest", &json_quest::Reset);
+
 }  // namespace
 
 void json_quest::Load(const nlohmann::json& item) {
-  reading::for_each_row(item, "quest", [](const nlohmann::json& row) {
-    if (!reading::filled(reading::cell(row, "use"))) return;
-    Text id = reading::cell(row, "id");
-    if (!id) {
-      reading::print("quest: row without \"id\" skipped");
-      return;
-    }
-    Record rec;
-    for (const char* c : {"id", "repeat", "reward", "progress_max"}) rec.append(c, reading::cell(row, c));
-    if (!g_data.add(*id, std::move(rec))) reading::show("error : duplicated quest id : " + *id);
-  });
+  reading::load_keyed(
+      g_data, item, "quest", reading::UseTest::BeforeDuplicate,
+      [](const std::string& id) { reading::show("error : duplicated quest id : " + id); },
+      [](const nlohmann::json& row) {
+        Record rec;
+        for (const char* c : {"id", "repeat", "reward", "progress_max"}) rec.append(c, reading::cell(row, c));
+        return rec;
+      });
 }
 
 void json_quest::Reset() { g_data.clear(); }

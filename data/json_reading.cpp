@@ -239,6 +239,31 @@ void for_each_row(const nlohmann::json& rows, std::string_view where,
   }
 }
 
+void load_keyed(TextTable& table, const nlohmann::json& rows, std::string_view where, UseTest use,
+                const std::function<void(const std::string& id)>& duplicate,
+                const std::function<Record(const nlohmann::json& row)>& build) {
+  for_each_row(rows, where, [&](const nlohmann::json& row) {
+    if (use == UseTest::BeforeDuplicate && !filled(cell(row, "use"))) return;
+    Text id = cell(row, "id");
+    if (!id) {
+      print(std::string(where) + ": row without \"id\" skipped");
+      return;
+    }
+    if (table.contains(*id)) {
+      duplicate(*id);
+      return;
+    }
+    if (use == UseTest::AfterDuplicate && !filled(cell(row, "use"))) return;
+    table.add(*id, build(row));
+  });
+}
+
+Text cell_or_english(const nlohmann::json& row, std::string_view column, std::string_view english) {
+  Text t = cell(row, column);
+  if (t && t->empty()) t = cell(row, english);
+  return t;
+}
+
 const char* type_name(const nlohmann::json& value) { return value.type_name(); }
 
 void show(std::string_view line) {

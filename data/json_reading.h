@@ -154,6 +154,19 @@ bool flag_of(const Record* r, std::string_view key);
 // `where` and their position, and skipped. `rows` must be an array or null (null walks nothing).
 void for_each_row(const nlohmann::json& rows, std::string_view where,
                   const std::function<void(const nlohmann::json& row)>& fn);
+// Where a table runs its "use" test: not at all, before the taken-id test (a row that fails it
+// takes no id), or after it (a taken id is reported even for a row that fails it).
+enum class UseTest { None, BeforeDuplicate, AfterDuplicate };
+
+// Loads rows keyed by their "id" text into `table`, in order. A row without an "id" cell is logged
+// and skipped; a taken id calls `duplicate(id)` and keeps the first row; `build(row)` runs only for
+// a row that is then added under its id.
+void load_keyed(TextTable& table, const nlohmann::json& rows, std::string_view where, UseTest use,
+                const std::function<void(const std::string& id)>& duplicate,
+                const std::function<Record(const nlohmann::json& row)>& build);
+// The cell of `column`, or of `english` when it holds "" (an absent cell stays absent).
+Text cell_or_english(const nlohmann::json& row, std::string_view column, std::string_view english);
+
 // The name of a JSON value's type for log lines.
 const char* type_name(const nlohmann::json& value);
 

@@ -2,25 +2,25 @@
 #include "data/json_shop.h"
 
 #include "data/json_language.h"
+#include "shell/reset_registry.h"
 
 namespace game {
 namespace {
 TextTable g_data;
 const Record* find(std::string_view id) { return reading::row(g_data, id, "json_shop"); }
+const bool registered = ResetRegistry::add("json_shop", &json_shop::Reset);
+
 }  // namespace
 
 void json_shop::Load(const nlohmann::json& item) {
-  reading::for_each_row(item, "shop", [](const nlohmann::json& row) {
-    if (!reading::filled(reading::cell(row, "use"))) return;
-    Text id = reading::cell(row, "id");
-    if (!id) {
-      reading::print("shop: row without \"id\" skipped");
-      return;
-    }
-    Record rec;
-    for (const char* c : {"id", "price", "pricetype", "reward"}) rec.append(c, reading::cell(row, c));
-    if (!g_data.add(*id, std::move(rec))) reading::show("error : duplicated shop id : " + *id);
-  });
+  reading::load_keyed(
+      g_data, item, "shop", reading::UseTest::BeforeDuplicate,
+      [](const std::string& id) { reading::show("error : duplicated shop id : " + id); },
+      [](const nlohmann::json& row) {
+        Record rec;
+        for (const char* c : {"id", "price", "pricetype", "reward"}) rec.append(c, reading::cell(row, c));
+        return rec;
+      });
 }
 
 void json_shop::Reset() { g_data.clear(); }

@@ -2,6 +2,7 @@
 #include "data/json_tech.h"
 
 #include "data/json_language.h"
+#include "shell/reset_registry.h"
 
 namespace game {
 namespace {
@@ -19,26 +20,21 @@ std::vector<int> ids(int id, const char* key) {
   return out;
 }
 
+const bool registered = ResetRegistry::add("json_tech", &json_tech::Reset);
+
 }  // namespace
 
 void json_tech::Load(const nlohmann::json& item) {
   static const char* const kColumns[] = {"id",          "category", "age",   "time",   "limit", "reward_gem",
                                          "reward_idea", "price",    "effect", "exp",   "up",    "down"};
-  reading::for_each_row(item, "research", [](const nlohmann::json& row) {
-    if (!reading::filled(reading::cell(row, "use"))) return;
-    Text id = reading::cell(row, "id");
-    if (!id) {
-      reading::print("research: row without \"id\" skipped");
-      return;
-    }
-    if (g_data.contains(*id)) {
-      reading::show("error : duplicated research id : " + *id);
-      return;
-    }
-    Record rec;
-    for (const char* c : kColumns) rec.append(c, reading::cell(row, c));
-    g_data.add(*id, std::move(rec));
-  });
+  reading::load_keyed(
+      g_data, item, "research", reading::UseTest::BeforeDuplicate,
+      [](const std::string& id) { reading::show("error : duplicated research id : " + id); },
+      [](const nlohmann::json& row) {
+        Record rec;
+        for (const char* c : kColumns) rec.append(c, reading::cell(row, c));
+        return rec;
+      });
 }
 
 void json_tech::Reset() { g_data.clear(); }

@@ -3,28 +3,24 @@
 
 #include "data/json.h"
 #include "data/json_language.h"
+#include "shell/reset_registry.h"
 
 namespace game {
 namespace {
 TextTable g_data;
+const bool registered = ResetRegistry::add("json_tutorial", &json_tutorial::Reset);
+
 }  // namespace
 
 void json_tutorial::Load(const nlohmann::json& item) {
-  reading::for_each_row(item, "tutorial", [](const nlohmann::json& row) {
-    if (!reading::filled(reading::cell(row, "use"))) return;
-    Text id = reading::cell(row, "id");
-    if (!id) {
-      reading::print("tutorial: row without \"id\" skipped");
-      return;
-    }
-    if (g_data.contains(*id)) {
-      reading::print("<color=orange>ERROR. duplicated recipe id : " + *id + "</color>");
-      return;
-    }
-    Record rec;
-    rec.append("id", id);
-    g_data.add(*id, std::move(rec));
-  });
+  reading::load_keyed(
+      g_data, item, "tutorial", reading::UseTest::BeforeDuplicate,
+      [](const std::string& id) { reading::print("<color=orange>ERROR. duplicated recipe id : " + id + "</color>"); },
+      [](const nlohmann::json& row) {
+        Record rec;
+        rec.append("id", reading::cell(row, "id"));
+        return rec;
+      });
 }
 
 void json_tutorial::Reset() { g_data.clear(); }

@@ -3,6 +3,7 @@
 
 #include "data/json_language.h"
 #include "platform/core/log.h"
+#include "shell/reset_registry.h"
 
 namespace game {
 namespace {
@@ -52,27 +53,22 @@ Record build(const nlohmann::json& row) {
 
 const Record* find(int id) { return reading::row(g_data, id, "json_unit"); }
 
+const bool registered = ResetRegistry::add("json_unit", &json_unit::Reset);
+
 }  // namespace
 
 void json_unit::Load(const nlohmann::json& rows) {
-  reading::for_each_row(rows, "unit", [](const nlohmann::json& row) {
-    if (!reading::filled(reading::cell(row, "use"))) return;
-    Text id = reading::cell(row, "id");
-    if (!id) {
-      reading::print("unit: row without \"id\" skipped");
-      return;
-    }
-    if (g_data.contains(*id)) {
-      // The first row stays, and so does its single place in the id lists.
-      reading::show("error : duplicated recipe id : " + *id);
-      return;
-    }
-    Record rec = build(row);
-    std::string category(rec.text("category"));
-    g_data.add(*id, std::move(rec));
-    if (category == "unit") g_soldiers.push_back(reading::ToInt(*id));
-    if (category == "base") g_camps.push_back(reading::ToInt(*id));
-  });
+  // A repeated id keeps the first row, and with it its single place in the id lists.
+  reading::load_keyed(
+      g_data, rows, "unit", reading::UseTest::BeforeDuplicate,
+      [](const std::string& id) { reading::show("error : duplicated recipe id : " + id); },
+      [](const nlohmann::json& row) {
+        Record rec = build(row);
+        const std::string_view category = rec.text("category");
+        if (category == "unit") g_soldiers.push_back(reading::ToInt(rec.text("id")));
+        if (category == "base") g_camps.push_back(reading::ToInt(rec.text("id")));
+        return rec;
+      });
 }
 
 void json_unit::Reset() {

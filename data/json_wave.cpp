@@ -4,11 +4,14 @@
 #include <string>
 
 #include "platform/core/log.h"
+#include "shell/reset_registry.h"
 
 namespace game {
 namespace {
 OrderedMap<int, json_wave::MapWaves> g_data;
 IntTable g_units;
+const bool registered = ResetRegistry::add("json_wave", &json_wave::Reset);
+
 }  // namespace
 
 bool json_wave::Load(const nlohmann::json& root) {

@@ -16,11 +16,11 @@ namespace {
 class GoldenTables : public testing::Test {
  protected:
   void SetUp() override {
-    json::Reset();
+    tables_test::forget_tables();
     eng::Log::clear_history();
     ASSERT_TRUE(load_fixture("golden"));
   }
-  void TearDown() override { json::Reset(); }
+  void TearDown() override { tables_test::forget_tables(); }
 
   static const Record& row(const TextTable& t, const char* id) {
     const Record* r = t.find(std::string_view(id));

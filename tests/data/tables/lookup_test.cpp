@@ -14,12 +14,12 @@ namespace {
 class TableLookups : public testing::Test {
  protected:
   void SetUp() override {
-    json::Reset();
+    tables_test::forget_tables();
     eng::Log::clear_history();
     ASSERT_TRUE(tables_test::load_fixture("golden"));
     json::SetLanguageSource([this] { return language_; });
   }
-  void TearDown() override { json::Reset(); }
+  void TearDown() override { tables_test::forget_tables(); }
   void speak(std::string code) { language_ = std::move(code); }
 
   std::string language_ = "en";
@@ -207,7 +207,7 @@ TEST_F(TableLookups, IdsTheTablesLackGiveTheDocumentedDefaults) {
 }
 
 TEST(TableLookupsWithoutTables, ServiceLanguagesAreFixedEvenWithAnEmptyConfig) {
-  json::Reset();
+  tables_test::forget_tables();
   EXPECT_EQ(json_config::service_languages(),
             (std::vector<std::string>{"en", "kr", "jp", "pt", "es", "de", "ru", "fr", "pl", "hk"}));
   EXPECT_EQ(json::strUI(1), "");

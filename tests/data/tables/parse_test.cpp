@@ -1,7 +1,10 @@
 // The parse step: dispatch order, the title hook, and how malformed files and loaders report failure.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/core/log.h"
+#include "shell/reset_registry.h"
 #include "tests/data/tables/table_dump.h"
 
 using namespace game;
@@ -11,10 +14,10 @@ namespace {
 class TableParse : public testing::Test {
  protected:
   void SetUp() override {
-    json::Reset();
+    tables_test::forget_tables();
     eng::Log::clear_history();
   }
-  void TearDown() override { json::Reset(); }
+  void TearDown() override { tables_test::forget_tables(); }
 
   // The five files with small valid texts; tests replace the ones they need.
   static void hand_in_minimal() {
@@ -81,7 +84,7 @@ TEST_F(TableParse, AMalformedFileFailsWithALogLineNamingTheFileAndTheReason) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " " + c.text);
-    json::Reset();
+    tables_test::forget_tables();
     eng::Log::clear_history();
     int hook = 0;
     json::SetAfterParse([&] { ++hook; });
@@ -175,4 +178,20 @@ TEST_F(TableParse, AWaveFileWithFewerThanThirtyMapsLoadsTheMapsItHas) {
   EXPECT_EQ(json_wave::data().size(), 2u);
   ASSERT_NE(json_wave::data().find(2), nullptr);
   EXPECT_NE(json_wave::data().find(2)->find(2)->find(4), nullptr);
+}
+
+TEST_F(TableParse, TheResetRegistryEmptiesEveryTableForAFreshGame) {
+  ASSERT_TRUE(tables_test::load_fixture("golden"));
+  const auto names = ResetRegistry::names();
+  for (const char* name : {"json", "json_config", "json_unit", "json_enemy", "json_wave", "json_map", "json_tech",
+                           "json_leader", "json_upgrade_item", "json_levelReward", "json_fund", "json_shop",
+                           "json_quest", "json_tutorial", "json_news", "json_language"})
+    EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+  ResetRegistry::reset_all();
+  EXPECT_TRUE(json::downloads().empty());
+  const std::string empty_dump = tables_test::dump_all();
+  EXPECT_EQ(empty_dump.find("\"1\" {"), std::string::npos);
+  EXPECT_TRUE(json_unit::soldier_ids().empty());
+  EXPECT_TRUE(json_language::data_ui().empty());
+  EXPECT_TRUE(json_wave::units().empty());
 }

@@ -46,6 +46,13 @@ inline bool load_fixture(const std::string& name) {
   return game::json::ParsingJson();
 }
 
+// Empties the tables and unhooks what a test wired in.
+inline void forget_tables() {
+  game::json::Reset();
+  game::json::SetAfterParse(nullptr);
+  game::json::SetLanguageSource(nullptr);
+}
+
 inline std::string quote(const std::string& s) { return nlohmann::json(s).dump(); }
 
 inline std::string text(const game::Text& t) { return t ? quote(*t) : "absent"; }
