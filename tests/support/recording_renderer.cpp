@@ -30,6 +30,7 @@ eng::TextSize RecordingRenderer::sprite_size(const std::string& sprite) {
 }
 
 eng::TextSize RecordingRenderer::measure_text(const std::string& utf8, const eng::TextStyle& style) {
+  ++measures;
   return {static_cast<int>(code_points(utf8)) * style.size / 2, line_height(style)};
 }
 

@@ -24,6 +24,7 @@ class RecordingRenderer : public eng::Renderer {
   RecordingRenderer(int w = 720, int h = 1280) : w_(w), h_(h) {}
 
   std::vector<Op> ops;
+  int measures = 0;  // measure_text calls so far
   // Native sizes for sprite_size(); missing sprites are {0, 0}.
   std::vector<std::pair<std::string, eng::TextSize>> sprite_sizes;
 
