@@ -5,6 +5,7 @@
 #include "platform/backend/embedded_backend.h"
 #include "platform/core/log.h"
 #include "platform/io/app_paths.h"
+#include "shell/register_components.h"
 
 namespace game {
 
@@ -17,6 +18,7 @@ std::string system_locale() {
 }  // namespace
 
 void boot() {
+  register_components();
   eng::Backend::install(std::make_shared<eng::EmbeddedBackend>(eng::EmbeddedBackendOptions{
       .db_path = eng::AppPaths::join(eng::AppPaths::data_dir(), eng::kBackendDbFileName),
       .locale = system_locale()}));

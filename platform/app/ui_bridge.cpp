@@ -1,9 +1,27 @@
 #include "platform/app/ui_bridge.h"
 
+#include "platform/ui/input_field.h"
+#include "platform/ui/label.h"
+#include "platform/ui/ui_system.h"
+
 namespace eng::ui_bridge {
-void register_components() {}
-void dispatch_input() {}
-void render(Renderer&) {}
-std::optional<Vec2> screen_center(GameObject*) { return std::nullopt; }
-std::optional<std::string> label_text(GameObject*) { return std::nullopt; }
+
+void register_components() { register_ui_components(); }
+void dispatch_input() { UiSystem::dispatch_input(); }
+void render(Renderer& r) { UiSystem::render(r); }
+
+std::optional<Vec2> screen_center(GameObject* o) {
+  const Rect r = UiSystem::screen_rect(o);
+  if (r.w <= 0 || r.h <= 0) return std::nullopt;
+  return Vec2{r.x + r.w / 2, r.y + r.h / 2};
+}
+
+// The text a node shows: its own label, else the first active label below it.
+std::optional<std::string> label_text(GameObject* o) {
+  if (auto* l = o->get_component<Label>()) return l->text();
+  if (auto* f = o->get_component<InputField>()) return f->text();
+  if (auto* l = o->get_component_in_children<Label>()) return l->text();
+  return std::nullopt;
+}
+
 }  // namespace eng::ui_bridge
