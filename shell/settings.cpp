@@ -12,8 +12,8 @@ double settings::clock_total_timeout_s;
 
 void settings::Reset() {
   clock_url = "https://example.com/";
-  clock_connect_timeout_s = 4;
-  clock_total_timeout_s = 8;
+  clock_connect_timeout_s = 3;
+  clock_total_timeout_s = 5;
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <unordered_map>
+#include <vector>
 
 #include "battle/ScreenZoom.h"
 #include "data/userData.h"
@@ -30,7 +31,22 @@ eng::GameObject* cached(const char* key, const std::function<eng::GameObject*()>
 }
 
 eng::GameObject* below(eng::GameObject* parent, std::string_view path) { return parent ? parent->find(path) : nullptr; }
-eng::GameObject* root(std::string_view name) { return eng::Scene::main().find(name); }
+// The scene object with this name nearest the top, breadth first: a root, or a child of the
+// scene template's container.
+eng::GameObject* root(std::string_view name) {
+  std::vector<eng::GameObject*> level;
+  for (auto& r : eng::Scene::main().roots()) level.push_back(r.get());
+  while (!level.empty()) {
+    std::vector<eng::GameObject*> next;
+    for (eng::GameObject* o : level) {
+      if (o->pending_destroy()) continue;
+      if (o->name() == name) return o;
+      for (auto& c : o->children()) next.push_back(c.get());
+    }
+    level = std::move(next);
+  }
+  return nullptr;
+}
 eng::GameObject* tagged(std::string_view tag) { return eng::Scene::main().find_with_tag(tag); }
 
 void reset() {

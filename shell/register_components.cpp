@@ -1,0 +1,16 @@
+#include "shell/register_components.h"
+
+#include "platform/res/resources.h"
+#include "shell/Splash.h"
+#include "shell/fontFixer.h"
+#include "shell/gameStarter.h"
+
+namespace game {
+
+void register_components() {
+  eng::ComponentRegistry::add<gameStarter>("gameStarter");
+  eng::ComponentRegistry::add<Splash>("Splash");
+  eng::ComponentRegistry::add<fontFixer>("fontFixer");
+}
+
+}  // namespace game
