@@ -23,7 +23,8 @@ class json {
 
   // Parses one file's text and hands it to its loaders. Unknown keys are ignored (true).
   // Returns false, after one log line naming the file and the reason, when the text is not JSON,
-  // a section has the wrong shape, or a loader fails; the tables it filled so far stay filled.
+  // a section has the wrong shape, or a loader fails. The shapes of a file's sections are checked
+  // before any of its loaders runs; a row that is not an object is logged and skipped, not a failure.
   static bool ParseFile(std::string_view key, std::string_view text);
 
   // The parse step: empties every table, then parses `downloads()` in stored order, stopping at the
