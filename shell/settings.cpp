@@ -9,11 +9,13 @@ namespace game {
 std::string settings::clock_url;
 double settings::clock_connect_timeout_s;
 double settings::clock_total_timeout_s;
+double settings::backend_timeout_s;
 
 void settings::Reset() {
   clock_url = "https://example.com/";
   clock_connect_timeout_s = 3;
   clock_total_timeout_s = 5;
+  backend_timeout_s = 10;
 }
 
 namespace {

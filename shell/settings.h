@@ -10,6 +10,8 @@ struct settings {
   // Waits on the clock's page. A reading that runs out of time falls back like any failure.
   static double clock_connect_timeout_s;
   static double clock_total_timeout_s;
+  // Seconds a backend call made at start-up waits for its answer; one that runs out fails.
+  static double backend_timeout_s;
 
   // Back to the built-in defaults.
   static void Reset();
