@@ -86,12 +86,12 @@ class Loop {
         last_counter_ = now;
       }
       Scene::main().frame(dt);
+      Input::end_frame();  // what the script injects next is for the next frame
       if (script_ && !script_->advance(Time::unscaled_time())) {
         code = 2;
         break;
       }
       if (window_) present(*renderer_);
-      Input::end_frame();
       if (App::quit_requested()) quitting = true;
       if (opts_.seconds >= 0 && Time::unscaled_time() + 1e-9 >= opts_.seconds) break;
       if (script_ && script_->finished() && opts_.seconds < 0) break;
@@ -114,6 +114,11 @@ class Loop {
     prefs().open_default();
     if (opts_.seed) Random::shared().set_seed(*opts_.seed);
     App::set_headless(opts_.headless);
+    if (!opts_.extra_roots.empty()) {
+      std::vector<std::string> roots = opts_.extra_roots;
+      for (const auto& r : Resources::roots()) roots.push_back(r);
+      Resources::set_roots(roots);
+    }
 
     if (!opts_.script.empty()) {
       auto text = fs::read(opts_.script);

@@ -18,6 +18,7 @@ struct RunOptions {
   std::string scene = "scene/main";
   int view_width = 720;  // headless output size
   int view_height = 1280;
+  std::vector<std::string> extra_roots;  // searched before the assets (tests' fixtures)
 };
 
 // Parses the game's flags. Returns nullopt with `error` set for an unknown or malformed flag.
