@@ -10,7 +10,7 @@ struct settings {
   // Waits on the clock's page. A reading that runs out of time falls back like any failure.
   static double clock_connect_timeout_s;
   static double clock_total_timeout_s;
-  // Seconds a backend call made at start-up waits for its answer; one that runs out fails.
+  // Seconds the sign-in and nickname calls wait for the backend; one that runs out fails.
   static double backend_timeout_s;
 
   // Back to the built-in defaults.
