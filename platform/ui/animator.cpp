@@ -265,13 +265,19 @@ void Animator::configure(const nlohmann::json& j) {
       for (const auto& tj : *tweens) {
         if (!tj.is_object()) continue;
         Tween t;
+        static constexpr props::Named<TweenProperty> kProperties[] = {{"position", TweenProperty::Position},
+                                                                        {"scale", TweenProperty::Scale},
+                                                                        {"alpha", TweenProperty::Alpha},
+                                                                        {"color", TweenProperty::Color}};
         std::string prop;
         props::read(tj, "property", prop, *this);
-        if (prop == "position") t.property = TweenProperty::Position;
-        else if (prop == "scale") t.property = TweenProperty::Scale;
-        else if (prop == "alpha") t.property = TweenProperty::Alpha;
-        else if (prop == "color") t.property = TweenProperty::Color;
-        else {
+        bool known = false;
+        for (const auto& k : kProperties)
+          if (prop == k.name) {
+            t.property = k.value;
+            known = true;
+          }
+        if (!known) {
           props::warn(*this, "state '" + s.name + "': unknown tween property '" + prop + "'");
           continue;
         }

@@ -26,23 +26,23 @@ Vec2 Canvas::size() const {
   return {Screen::width() / s, Screen::height() / s};
 }
 
+ScreenMap Canvas::screen_map() const {
+  ScreenMap m;
+  m.scale = scale_factor();
+  m.origin = Screen::origin();
+  m.height = static_cast<float>(Screen::height());
+  return m;
+}
+
 Vec2 Canvas::canvas_to_screen(Vec2 p) const {
   const float s = scale_factor();
   const Vec2 o = Screen::origin();
   return {o.x + p.x * s, o.y + Screen::height() - p.y * s};
 }
 
-Vec2 Canvas::screen_to_canvas(Vec2 px) const {
-  const float s = scale_factor();
-  const Vec2 o = Screen::origin();
-  return {(px.x - o.x) / s, (Screen::height() - (px.y - o.y)) / s};
-}
+Vec2 Canvas::screen_to_canvas(Vec2 px) const { return screen_map().to_canvas(px); }
 
-Rect Canvas::canvas_to_screen(const Rect& r) const {
-  const float s = scale_factor();
-  const Vec2 o = Screen::origin();
-  return {o.x + r.x * s, o.y + Screen::height() - (r.y + r.h) * s, r.w * s, r.h * s};
-}
+Rect Canvas::canvas_to_screen(const Rect& r) const { return screen_map().to_screen(r); }
 
 void Canvas::sync_rect() {
   RectTransform& rt = game_object().ensure_rect();

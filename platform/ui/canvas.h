@@ -5,6 +5,18 @@
 
 namespace eng {
 
+// Canvas units to output pixels for one view size, computed once and applied many times.
+struct ScreenMap {
+  float scale = 1;  // pixels per canvas unit
+  Vec2 origin;      // the view's top-left in the output
+  float height = 0; // the view's height in pixels
+
+  Rect to_screen(const Rect& r) const {
+    return {origin.x + r.x * scale, origin.y + height - (r.y + r.h) * scale, r.w * scale, r.h * scale};
+  }
+  Vec2 to_canvas(Vec2 px) const { return {(px.x - origin.x) / scale, (height - (px.y - origin.y)) / scale}; }
+};
+
 class Canvas : public Component {
  public:
   Vec2 reference_resolution{720, 1280};
@@ -25,6 +37,8 @@ class Canvas : public Component {
   Vec2 screen_to_canvas(Vec2 px) const;
   // A canvas rect to output pixels; the result's (x, y) is its top-left corner.
   Rect canvas_to_screen(const Rect& r) const;
+
+  ScreenMap screen_map() const;
 
   // Writes the root size into this object's rect transform, for code that reads it.
   void sync_rect();

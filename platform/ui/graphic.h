@@ -22,6 +22,7 @@ inline bool overlaps(const Rect& a, const Rect& b) {
   return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
+// A node draws (and takes hits with) its first enabled graphic, as with one graphic per object.
 class Graphic : public Component {
  public:
   Color color{1, 1, 1, 1};

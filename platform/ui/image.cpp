@@ -69,12 +69,9 @@ void Image::configure(const nlohmann::json& j) {
   props::read(j, "fill_amount", fill_amount, *this);
   props::read(j, "fill_origin", fill_origin, *this);
   props::read(j, "preserve_aspect", preserve_aspect, *this);
-  std::string method;
-  props::read(j, "fill_method", method, *this);
-  if (method == "horizontal") fill_method = FillMethod::Horizontal;
-  else if (method == "vertical") fill_method = FillMethod::Vertical;
-  else if (method == "radial") fill_method = FillMethod::Radial360;
-  else if (!method.empty()) props::warn(*this, "unknown fill_method '" + method + "'");
+  static constexpr props::Named<FillMethod> kMethods[] = {
+      {"horizontal", FillMethod::Horizontal}, {"vertical", FillMethod::Vertical}, {"radial", FillMethod::Radial360}};
+  props::read_enum(j, "fill_method", fill_method, kMethods, *this);
 }
 
 }  // namespace eng

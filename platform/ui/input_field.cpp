@@ -114,11 +114,9 @@ void InputField::configure(const nlohmann::json& j) {
   Selectable::configure(j);
   props::read(j, "character_limit", character_limit, *this);
   if (character_limit < 0) character_limit = 0;
-  std::string type;
-  props::read(j, "content_type", type, *this);
-  if (type == "standard") content_type = ContentType::Standard;
-  else if (type == "password") content_type = ContentType::Password;
-  else if (!type.empty()) props::warn(*this, "unknown content_type '" + type + "'");
+  static constexpr props::Named<ContentType> kTypes[] = {{"standard", ContentType::Standard},
+                                                          {"password", ContentType::Password}};
+  props::read_enum(j, "content_type", content_type, kTypes, *this);
   props::read(j, "text_label", label_path_, *this);
   props::read(j, "placeholder", placeholder_path_, *this);
   std::string t = text_;

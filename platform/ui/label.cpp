@@ -7,47 +7,14 @@
 
 namespace eng {
 
-void Label::set_text(std::string t) {
-  if (t == text_) return;
-  text_ = std::move(t);
-  changed();
-}
-void Label::set_font(std::string f) {
-  if (f == font_) return;
-  font_ = std::move(f);
-  changed();
-}
-void Label::set_size(int s) {
-  s = std::max(1, s);
-  if (s == size_) return;
-  size_ = s;
-  changed();
-}
-void Label::set_bold(bool b) {
-  if (b == bold_) return;
-  bold_ = b;
-  changed();
-}
-void Label::set_alignment(Alignment a) {
-  if (a == align_) return;
-  align_ = a;
-  changed();
-}
-void Label::set_wrap(bool w) {
-  if (w == wrap_) return;
-  wrap_ = w;
-  changed();
-}
-void Label::set_line_spacing(float s) {
-  if (s == line_spacing_) return;
-  line_spacing_ = s;
-  changed();
-}
-void Label::set_rich_text(bool on) {
-  if (on == rich_) return;
-  rich_ = on;
-  changed();
-}
+void Label::set_text(std::string t) { update(text_, std::move(t)); }
+void Label::set_font(std::string f) { update(font_, std::move(f)); }
+void Label::set_size(int s) { update(size_, std::max(1, s)); }
+void Label::set_bold(bool b) { update(bold_, b); }
+void Label::set_alignment(Alignment a) { update(align_, a); }
+void Label::set_wrap(bool w) { update(wrap_, w); }
+void Label::set_line_spacing(float s) { update(line_spacing_, s); }
+void Label::set_rich_text(bool on) { update(rich_, on); }
 
 const std::vector<RichRun>& Label::runs() {
   if (runs_gen_ != generation_) {
@@ -123,30 +90,21 @@ void Label::draw(const DrawContext& dc, const Rect& px) {
 
 void Label::configure(const nlohmann::json& j) {
   Graphic::configure(j);
-  std::string s = text_;
-  props::read(j, "text", s, *this);
-  set_text(std::move(s));
-  std::string f = font_;
-  props::read(j, "font", f, *this);
-  set_font(std::move(f));
+  auto read = [&](const char* key, auto& field) {
+    auto v = field;
+    props::read(j, key, v, *this);
+    update(field, std::move(v));
+  };
+  read("text", text_);
+  read("font", font_);
+  read("bold", bold_);
+  read("alignment", align_);
+  read("wrap", wrap_);
+  read("line_spacing", line_spacing_);
+  read("rich_text", rich_);
   int size = size_;
   props::read(j, "size", size, *this);
   set_size(size);
-  bool b = bold_;
-  props::read(j, "bold", b, *this);
-  set_bold(b);
-  Alignment a = align_;
-  props::read(j, "alignment", a, *this);
-  set_alignment(a);
-  bool wrap = wrap_;
-  props::read(j, "wrap", wrap, *this);
-  set_wrap(wrap);
-  float ls = line_spacing_;
-  props::read(j, "line_spacing", ls, *this);
-  set_line_spacing(ls);
-  bool rich = rich_;
-  props::read(j, "rich_text", rich, *this);
-  set_rich_text(rich);
 }
 
 }  // namespace eng

@@ -47,6 +47,13 @@ class Label : public Graphic {
 
  private:
   void changed() { ++generation_; }
+  // Sets a property and marks the layout stale when it really changes.
+  template <class T>
+  void update(T& field, T value) {
+    if (field == value) return;
+    field = std::move(value);
+    changed();
+  }
   const std::vector<RichRun>& runs();
   // Lays out at `px_size` in `width` pixels unless the cached layout already matches.
   void ensure_layout(TextLayout& out, int& key_px, float& key_w, uint64_t& key_gen, const void*& key_m, int px_size,

@@ -218,12 +218,10 @@ void GridLayoutGroup::configure(const nlohmann::json& j) {
   props::read(j, "cell_size", cell_size, *this);
   props::read(j, "spacing", spacing, *this);
   props::read(j, "constraint_count", constraint_count, *this);
-  std::string c;
-  props::read(j, "constraint", c, *this);
-  if (c == "flexible") constraint = Constraint::Flexible;
-  else if (c == "fixed_column_count") constraint = Constraint::FixedColumnCount;
-  else if (c == "fixed_row_count") constraint = Constraint::FixedRowCount;
-  else if (!c.empty()) props::warn(*this, "unknown constraint '" + c + "'");
+  static constexpr props::Named<Constraint> kConstraints[] = {{"flexible", Constraint::Flexible},
+                                                               {"fixed_column_count", Constraint::FixedColumnCount},
+                                                               {"fixed_row_count", Constraint::FixedRowCount}};
+  props::read_enum(j, "constraint", constraint, kConstraints, *this);
 }
 
 void ContentSizeFitter::fit(int axis, const Rect& parent, const LayoutContext& ctx) {
@@ -247,15 +245,9 @@ void ContentSizeFitter::fit(int axis, const Rect& parent, const LayoutContext& c
 }
 
 void ContentSizeFitter::configure(const nlohmann::json& j) {
-  auto read_fit = [&](const char* key, Fit& out) {
-    std::string s;
-    props::read(j, key, s, *this);
-    if (s == "unconstrained") out = Fit::Unconstrained;
-    else if (s == "preferred") out = Fit::Preferred;
-    else if (!s.empty()) props::warn(*this, std::string("unknown ") + key + " '" + s + "'");
-  };
-  read_fit("horizontal_fit", horizontal_fit);
-  read_fit("vertical_fit", vertical_fit);
+  static constexpr props::Named<Fit> kFits[] = {{"unconstrained", Fit::Unconstrained}, {"preferred", Fit::Preferred}};
+  props::read_enum(j, "horizontal_fit", horizontal_fit, kFits, *this);
+  props::read_enum(j, "vertical_fit", vertical_fit, kFits, *this);
 }
 
 void ContentSizeFitter::OnEnable() { UiSystem::add_layout(this); }

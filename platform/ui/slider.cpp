@@ -107,13 +107,11 @@ void Slider::configure(const nlohmann::json& j) {
   float v = value_;
   props::read(j, "value", v, *this);
   value_ = clamp_value(v);
-  std::string dir;
-  props::read(j, "direction", dir, *this);
-  if (dir == "left_to_right") direction_ = SliderDirection::LeftToRight;
-  else if (dir == "right_to_left") direction_ = SliderDirection::RightToLeft;
-  else if (dir == "bottom_to_top") direction_ = SliderDirection::BottomToTop;
-  else if (dir == "top_to_bottom") direction_ = SliderDirection::TopToBottom;
-  else if (!dir.empty()) props::warn(*this, "unknown direction '" + dir + "'");
+  static constexpr props::Named<SliderDirection> kDirections[] = {{"left_to_right", SliderDirection::LeftToRight},
+                                                                  {"right_to_left", SliderDirection::RightToLeft},
+                                                                  {"bottom_to_top", SliderDirection::BottomToTop},
+                                                                  {"top_to_bottom", SliderDirection::TopToBottom}};
+  props::read_enum(j, "direction", direction_, kDirections, *this);
   props::read(j, "fill_rect", fill_path_, *this);
   props::read(j, "handle_rect", handle_path_, *this);
 }

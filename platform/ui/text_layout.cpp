@@ -52,6 +52,10 @@ void split_run(const RichRun& run, size_t ri, std::vector<Atom>& atoms) {
   size_t i = 0;
   while (i < s.size()) {
     const char c = s[i];
+    if (c == '\r') {  // text from Windows-edited tables: the '\n' that follows breaks the line
+      ++i;
+      continue;
+    }
     if (c == '\n') {
       atoms.push_back({ri, i, i + 1, AtomKind::Newline});
       ++i;
@@ -71,7 +75,7 @@ void split_run(const RichRun& run, size_t ri, std::vector<Atom>& atoms) {
       continue;
     }
     size_t j = i + n;
-    while (j < s.size() && s[j] != ' ' && s[j] != '\n' && !utf8::breaks_anywhere(utf8::decode(s, j)))
+    while (j < s.size() && s[j] != ' ' && s[j] != '\n' && s[j] != '\r' && !utf8::breaks_anywhere(utf8::decode(s, j)))
       j += utf8::seq_len(s, j);
     atoms.push_back({ri, i, j, AtomKind::Word});
     i = j;

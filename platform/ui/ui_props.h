@@ -34,11 +34,34 @@ void read(const nlohmann::json& j, const char* key, Vec2& out, const Component& 
 void read(const nlohmann::json& j, const char* key, Color& out, const Component& who);
 void read(const nlohmann::json& j, const char* key, Alignment& out, const Component& who);
 
+// One accepted spelling of an enum property.
+template <class E>
+struct Named {
+  const char* name;
+  E value;
+};
+// Reads a string property that must be one of `names`; anything else is logged and leaves `out`.
+template <class E, size_t N>
+void read_enum(const nlohmann::json& j, const char* key, E& out, const Named<E> (&names)[N], const Component& who);
+
 bool parse_color(const nlohmann::json& v, Color& out);
 bool parse_vec2(const nlohmann::json& v, Vec2& out);
 
 // Logs "<Type> on '<path>': <what>".
 void warn(const Component& who, const std::string& what);
+
+template <class E, size_t N>
+void read_enum(const nlohmann::json& j, const char* key, E& out, const Named<E> (&names)[N], const Component& who) {
+  auto it = j.find(key);
+  if (it == j.end()) return;
+  if (it->is_string())
+    for (const auto& n : names)
+      if (it->get_ref<const std::string&>() == n.name) {
+        out = n.value;
+        return;
+      }
+  warn(who, std::string("unknown ") + key + " " + it->dump());
+}
 
 }  // namespace props
 }  // namespace eng

@@ -138,8 +138,7 @@ const std::vector<Canvas*>& root_canvases() {
 
 struct Walk {
   Renderer* r;
-  Canvas* canvas;
-  float scale;
+  ScreenMap map;
   std::vector<Rect> clips;  // output pixels
 };
 
@@ -151,13 +150,13 @@ void draw_node(Walk& w, GameObject* o, const NodeFrame& f, float alpha, bool int
   }
   if (alpha <= 0) return;
   rotation += o->transform().rotation;
-  const Rect px = w.canvas->canvas_to_screen(f.world());
+  const Rect px = w.map.to_screen(f.world());
   if (p.graphic && (!p.mask || p.mask->show_mask_graphic)) {
     DrawContext dc;
     dc.renderer = w.r;
     dc.alpha = alpha;
     if (p.button) dc.tint = p.button->tint(interactable);
-    dc.canvas_scale = w.scale;
+    dc.canvas_scale = w.map.scale;
     dc.world_scale = f.scale;
     dc.rotation = rotation;
     if (!w.clips.empty()) dc.clip = w.clips.back();
@@ -363,8 +362,7 @@ void UiSystem::render(Renderer& r) {
   for (Canvas* c : root_canvases()) {
     c->sync_rect();
     w.r = &r;
-    w.canvas = c;
-    w.scale = c->scale_factor();
+    w.map = c->screen_map();
     w.clips.clear();
     draw_node(w, &c->game_object(), NodeFrame::root(c->root_rect()), 1, true, 0);
   }

@@ -24,8 +24,8 @@ class UiScene {
     canvas = root->add_component<eng::Canvas>();
   }
   ~UiScene() {
+    eng::UiSystem::reset();  // drop focus first: a focused field would report its end-edit as it goes
     scene.clear();
-    eng::UiSystem::reset();
     eng::Input::reset();
     eng::Time::reset();
     eng::Screen::set_view(720, 1280, {});

@@ -122,6 +122,10 @@ struct FieldRig {
     field->on_value_changed.add([this](const std::string& t) { changes.push_back(t); });
     field->on_end_edit.add([this](const std::string& t) { ends.push_back(t); });
   }
+  ~FieldRig() {
+    field->on_value_changed.clear();
+    field->on_end_edit.clear();
+  }
   void type(const std::string& t) {
     eng::Input::push_text(t);
     ui.frame();

@@ -168,7 +168,7 @@ TEST_F(UiTemplates, PropertiesOfTheWrongTypeAreLoggedAndKeepTheirDefaults) {
   EXPECT_TRUE(eng::Log::seen("property 'color' should be a colour"));
   EXPECT_TRUE(eng::Log::seen("property 'alignment' should be an alignment"));
   EXPECT_TRUE(eng::Log::seen("property 'text' should be a string"));
-  EXPECT_TRUE(eng::Log::seen("unknown direction 'sideways'"));
+  EXPECT_TRUE(eng::Log::seen("unknown direction \"sideways\""));
   EXPECT_TRUE(eng::Log::seen("property 'padding' should be a number or {left, right, top, bottom}"));
   EXPECT_TRUE(eng::Log::seen("property 'cell_size' should be [x, y]"));
 }

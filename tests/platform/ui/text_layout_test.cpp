@@ -55,6 +55,7 @@ TEST(TextLayout, LinesBreakAtSpacesNewlinesLongWordsAndCjkAndAlignInTheirWidth) 
       {"right", "ab", 100, Alignment::LowerRight, true, {{"ab", 80, 0}}, 25},
       {"each wrapped line centred", "aaaa bb", 50, Alignment::UpperCenter, true, {{"aaaa", 5, 0}, {"bb", 15, 25}}, 50},
       {"hard line break", "a\nbc", 200, Alignment::UpperLeft, true, {{"a", 0, 0}, {"bc", 0, 25}}, 50},
+      {"carriage return ignored", "a\r\nbc", 200, Alignment::UpperLeft, true, {{"a", 0, 0}, {"bc", 0, 25}}, 50},
       {"blank line kept", "a\n\nb", 200, Alignment::UpperLeft, true, {{"a", 0, 0}, {"b", 0, 50}}, 75},
       {"long word cut by characters", "abcdefghij", 45, Alignment::UpperLeft, true,
        {{"abcd", 0, 0}, {"efgh", 0, 25}, {"ij", 0, 50}}, 75},
