@@ -2,7 +2,6 @@
 // that completes at once. Target: well under 100 ms.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -13,9 +12,9 @@
 #include "platform/res/resources.h"
 #include "platform/ui/ui_system.h"
 #include "shell/register_components.h"
-#include "shell/settings.h"
 #include "shell/states.h"
 #include "tests/support/fresh_game.h"
+#include "tests/support/instant_startup.h"
 
 namespace {
 
@@ -33,15 +32,12 @@ void BM_StartupToTitleHandOff(benchmark::State& state) {
     state.PauseTiming();
     test::fresh_game();
     eng::prefs().open(eng::AppPaths::join(dir, "prefs.json"));
-    // The clock's page is unreachable at once, as with no network.
-    game::settings::clock_url = "file:///nonexistent";
+    test::instant_startup(nullptr);
     state.ResumeTiming();
 
     eng::Resources::instantiate("scene/main", nullptr);
-    // The clock's failed reading comes back from the HTTP worker, so the bound is wall time.
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     frames = 0;
-    while (!eng::Log::seen("Ingame ready. ") && std::chrono::steady_clock::now() < give_up) {
+    while (!eng::Log::seen("Ingame ready. ") && frames < 600) {
       eng::Scene::main().frame(1.0 / 60);
       ++frames;
     }

@@ -15,10 +15,10 @@
 #include "shell/gameStarter.h"
 #include "shell/register_components.h"
 #include "shell/screenFitter.h"
-#include "shell/settings.h"
 #include "shell/states.h"
 #include "shell/v.h"
 #include "tests/support/fresh_game.h"
+#include "tests/support/instant_startup.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -34,8 +34,6 @@ class SceneRoots : public testing::Test {
     game::register_components();
     eng::AppPaths::set_data_dir(dir_.path());
     eng::prefs().open(dir_.file("prefs.json"));
-    // No network in tests: the clock falls back to the device at once.
-    game::settings::clock_url = "file:///nonexistent";
   }
   void TearDown() override {
     test::fresh_game();
@@ -131,6 +129,8 @@ TEST_F(SceneRoots, TheSafeAreaBecomesTheCamerasViewport) {
 }
 
 TEST_F(SceneRoots, TheBootPutsTheSplashUnderTheUiRootAndStartUpReachesTheTitle) {
+  test::Trace trace;
+  test::instant_startup(&trace);
   eng::Resources::instantiate("scene/main", nullptr);
   ASSERT_TRUE(test::frames_until([] { return eng::Log::seen("Ingame ready. "); }, 600));
   eng::GameObject* splash = v::trUI()->find("splash");
@@ -139,9 +139,11 @@ TEST_F(SceneRoots, TheBootPutsTheSplashUnderTheUiRootAndStartUpReachesTheTitle) 
   EXPECT_EQ(splash->get_component<game::gameStarter>(), nullptr);
   EXPECT_EQ(v::trSystem()->get_component<game::gameStarter>(), nullptr);
   EXPECT_EQ(game::states::stateScene, "preparing");
-  EXPECT_TRUE(game::states::openedWindows.empty());
+  for (const auto& key : game::states::openedWindows) EXPECT_EQ(key, "title");
   EXPECT_NE(v::trSystem()->get_component<game::Ingame>(), nullptr);
   EXPECT_NE(v::trUI()->get_component<game::SafeAreaHandler>(), nullptr);
+  EXPECT_EQ(trace.front(), "firebase.Init");
+  EXPECT_EQ(trace.back(), "Title.Login_complete");
   // The debug panel of this build stays hidden.
   EXPECT_FALSE(v::find_in_canvas("debug")->active_self());
 }

@@ -24,18 +24,14 @@
 #include "shell/time.h"
 #include "shell/v.h"
 #include "tests/support/fresh_game.h"
+#include "tests/support/instant_startup.h"
 #include "tests/support/local_http_server.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 using game::states;
-using Trace = std::vector<std::string>;
-
-eng::Task<void> record_async(Trace* trace, std::string name) {
-  trace->push_back(std::move(name));
-  co_return;
-}
+using test::Trace;
 
 eng::Task<void> call_through(Trace* trace, std::string name, std::function<eng::Task<void>()> real) {
   trace->push_back(std::move(name));
@@ -85,48 +81,21 @@ class StartupChain : public testing::Test {
     eng::AppPaths::set_data_dir("");
   }
 
-  // Every call of the chain goes into the trace; the real (stand-in) operation still runs, so the
-  // chain hands on to the next step exactly as it will with the real services.
+  // Every call of the chain goes into the trace, and each stand-in hands on to the next step as
+  // the real service does.
   void RecordEverything() {
+    test::instant_startup(&trace);
     auto& c = states::calls();
-    auto sync = [this](std::function<void()>& f, std::string name) {
-      f = [this, name, real = f] {
-        trace.push_back(name);
-        real();
-      };
-    };
-    auto async = [this](std::function<eng::Task<void>()>& f, std::string name) {
-      f = [this, name, real = f] { return call_through(&trace, name, real); };
-    };
-    sync(c.firebase_Init, "firebase.Init");
-    async(c.anal_Pre, "anal.Pre");
-    c.time_Check = [this] { return record_async(&trace, "time.Check"); };
-    async(c.nanoo_Pre, "nanoo.Pre");
-    sync(c.userData_Load_sys, "userData.Load_sys");
-    sync(c.Dialog_Pre, "Dialog.Pre");
-    c.versionChecker_isAllowed = [this, real = c.versionChecker_isAllowed] {
-      trace.push_back("states_versionChecker.isAllowed");
-      return real();
-    };
     c.Dialog_notice_Show_back_submit = [this](const std::string& title, const std::string& desc,
                                               std::function<void()> action) {
       trace.push_back("Dialog_notice.Show_back_submit(" + title + ", " + desc + ")");
       notice_action = std::move(action);
     };
-    // The stand-in download hands over to the title, whose stand-in signs in as a guest.
     c.json_get_online = [this] {
       trace.push_back("json.get_online");
       SignIn();
-      return record_async(&scratch, "");
+      return test::record_async(nullptr, "");
     };
-    sync(c.Shop_Pre, "Shop.Pre");
-    sync(c.ads_Pre, "ads.Pre");
-    sync(c.Tutorial_Pre, "Tutorial.Pre");
-    async(c.userData_Load, "userData.Load");
-    sync(c.anal_amplitude_Init, "anal_amplitude.Init");
-    for (auto& [name, fn] : c.preparations) sync(fn, name);
-    sync(c.cheat_Init, "cheat.Init");
-    sync(c.Title_Login_complete, "Title.Login_complete");
   }
 
   void SignIn() {
@@ -147,7 +116,6 @@ class StartupChain : public testing::Test {
 
  public:
   Trace trace;
-  Trace scratch;
   bool sign_in_error = false;
   std::function<void()> notice_action;
 };
@@ -262,6 +230,10 @@ TEST_F(StartupChain, AFailedClockReadingFallsBackToTheDeviceClockAndTheChainGoes
 }
 
 TEST_F(StartupChain, AtTheTitleHandOffTheSystemObjectCarriesTheServices) {
+  // No window is open while the screens prepare; the title is the first.
+  std::vector<std::string> open_while_preparing{"not sampled"};
+  for (auto& [name, fn] : states::calls().preparations)
+    if (name == "Bank_input.Pre") fn = [&open_while_preparing] { open_while_preparing = states::openedWindows; };
   states::Pre();
   test::frames(2);
   ASSERT_TRUE(reached_title());
@@ -275,7 +247,8 @@ TEST_F(StartupChain, AtTheTitleHandOffTheSystemObjectCarriesTheServices) {
   EXPECT_NE(game::v::trUI()->get_component<game::SafeAreaHandler>(), nullptr);
   EXPECT_EQ(eng::App::target_frame_rate(), 60);
   EXPECT_FALSE(eng::App::run_in_background());
-  EXPECT_TRUE(states::openedWindows.empty());
+  EXPECT_TRUE(open_while_preparing.empty());
+  for (const auto& key : states::openedWindows) EXPECT_EQ(key, "title");
 }
 
 class PreferenceWipe : public testing::Test {
