@@ -1,5 +1,5 @@
-// Stand-in for the fixed-font marker until the small components are built: labels carrying it
-// keep their own font.
+// Marks a label that keeps the number font: it takes that font when it starts, and tool.SetLabel
+// leaves it alone.
 #pragma once
 #include "platform/core/object.h"
 
@@ -7,6 +7,7 @@ namespace game {
 
 class fontFixer : public eng::Component {
  public:
+  void Start() override;
   const char* type_name() const override { return "fontFixer"; }
 };
 

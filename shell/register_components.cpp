@@ -4,6 +4,7 @@
 #include "shell/Splash.h"
 #include "shell/fontFixer.h"
 #include "shell/gameStarter.h"
+#include "shell/self_timers.h"
 
 namespace game {
 
@@ -11,6 +12,7 @@ void register_components() {
   eng::ComponentRegistry::add<gameStarter>("gameStarter");
   eng::ComponentRegistry::add<Splash>("Splash");
   eng::ComponentRegistry::add<fontFixer>("fontFixer");
+  register_self_timers();
 }
 
 }  // namespace game

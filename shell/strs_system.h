@@ -1,18 +1,21 @@
-// Stand-in for the built-in system texts until they are translated: English only.
+// Built-in texts for the few messages that can be needed before the language table has loaded.
 #pragma once
 #include <array>
 #include <string>
+#include <string_view>
 
 namespace game {
 
 class strs_system {
  public:
-  // Title and body of the network-error dialog.
-  static const std::array<std::string, 2>& network_error() {
-    static const std::array<std::string, 2> texts{
-        "NETWORK ERROR", "A network error has occurred. Please check your internet connection and try again."};
-    return texts;
-  }
+  // Title and body of the network-error dialog in the device's system language.
+  static const std::array<std::string, 2>& network_error();
+  // Title and body of an update request, in the same languages; nothing shows it yet.
+  static const std::array<std::string, 2>& update();
+
+  // The device language as one of "fr", "jp", "kr", "pt", "es", "hk" (traditional Chinese) or
+  // "en" for anything else.
+  static std::string device_language();
 };
 
 }  // namespace game
