@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include "platform/app/app.h"
+#include "platform/app/runner.h"
+#include "platform/app/script.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+
+namespace {
+
+TEST(Script, MalformedLinesStopTheRunWithAMessageNamingTheLine) {
+  struct Case {
+    const char* text;
+    const char* error;  // expected substring; "" means it parses
+  } cases[] = {
+      {"wait 1\ntap ui/btn\n", ""},
+      {"# comment\n\n  wait 0.5  \n", ""},
+      {"wait\n", "s.txt:1: wait needs a number of seconds"},
+      {"wait 1\nwait soon\n", "s.txt:2: wait needs a number of seconds"},
+      {"wait -1\n", "s.txt:1:"},
+      {"wait nan\n", "s.txt:1:"},
+      {"tapp ui/btn\n", "s.txt:1: unknown step 'tapp'"},
+      {"tap\n", "s.txt:1: 'tap' needs an argument"},
+      {"expect-text ui/label\n", "s.txt:1: expect-text needs a PATH and a TEXT"},
+  };
+  for (auto& c : cases) {
+    auto parsed = eng::parse_script(c.text, "s.txt");
+    if (*c.error == 0) {
+      EXPECT_TRUE(parsed.error.empty()) << c.text << " -> " << parsed.error;
+      EXPECT_FALSE(parsed.steps.empty());
+    } else {
+      EXPECT_NE(parsed.error.find(c.error), std::string::npos) << c.text << " -> " << parsed.error;
+      EXPECT_TRUE(parsed.steps.empty());
+    }
+  }
+}
+
+TEST(Script, ExpectTextKeepsSpacesInTheText) {
+  auto parsed = eng::parse_script("expect-text **/title/label Press to  start\n", "s");
+  ASSERT_EQ(parsed.steps.size(), 1u);
+  EXPECT_EQ(parsed.steps[0].arg, "**/title/label");
+  EXPECT_EQ(parsed.steps[0].text, "Press to  start");
+}
+
+TEST(Script, StarStarPathsMatchTheFirstActiveNodeEndingWithTheRest) {
+  auto& scene = eng::Scene::main();
+  scene.clear();
+  auto* ui = scene.create("ui");
+  auto* a = scene.create("a", ui);
+  auto* hidden = scene.create("btn", a);
+  hidden->set_active(false);
+  auto* b = scene.create("b", ui);
+  auto* shown = scene.create("btn", b);
+  scene.create("xbtn", b);
+  EXPECT_EQ(eng::find_script_path("**/btn"), shown);
+  EXPECT_EQ(eng::find_script_path("**/b/btn"), shown);
+  EXPECT_EQ(eng::find_script_path("**/tn"), nullptr);
+  EXPECT_EQ(eng::find_script_path("ui/a/btn"), hidden);
+  scene.clear();
+}
+
+TEST(Script, AFailedExpectNamesTheStep) {
+  auto& scene = eng::Scene::main();
+  scene.clear();
+  scene.create("ui");
+  eng::Log::clear_history();
+  eng::Log::info("table loaded: _wave.json");
+  auto parsed = eng::parse_script("expect-active ui\nexpect-log table loaded\nwait 1\nexpect-gone ui\n", "s");
+  ASSERT_TRUE(parsed.error.empty());
+  eng::ScriptRunner runner(parsed.steps, {});
+  EXPECT_TRUE(runner.advance(0));
+  EXPECT_FALSE(runner.finished());
+  EXPECT_TRUE(runner.advance(0.5)) << "still waiting";
+  EXPECT_FALSE(runner.advance(1.0));
+  EXPECT_NE(runner.error().find("script line 4: expect-gone: ui is still active"), std::string::npos) << runner.error();
+  scene.clear();
+}
+
+TEST(RunArgs, FlagsParseAndBadOnesAreRefused) {
+  std::string err;
+  auto o = eng::parse_run_args({"--headless", "--seconds", "2.5", "--seed", "42", "--data-dir", "/tmp/x",
+                                "--screenshot", "a.png", "--script", "s.txt", "--table-host", "http://h/"},
+                               {"table-host"}, err);
+  ASSERT_TRUE(o) << err;
+  EXPECT_TRUE(o->headless);
+  EXPECT_DOUBLE_EQ(o->seconds, 2.5);
+  EXPECT_EQ(*o->seed, 42u);
+  EXPECT_EQ(o->data_dir, "/tmp/x");
+  EXPECT_EQ(eng::App::setting("table-host"), "http://h/");
+
+  const std::vector<std::vector<std::string>> bad = {
+      {"--seconds"}, {"--seconds", "x"}, {"--seed", "-1"}, {"--bogus"}, {"--seconds", "-3"}};
+  for (auto& args : bad) {
+    err.clear();
+    EXPECT_FALSE(eng::parse_run_args(args, {"table-host"}, err)) << args[0];
+    EXPECT_FALSE(err.empty());
+  }
+}
+
+TEST(App, OpenUrlRefusesSchemesThatAreNotWebOrMail) {
+  eng::App::set_headless(true);
+  EXPECT_TRUE(eng::App::open_url("https://example.org/privacy"));
+  EXPECT_TRUE(eng::App::open_url("mailto:help@example.org?subject=FAQ"));
+  EXPECT_FALSE(eng::App::open_url("file:///etc/passwd"));
+  EXPECT_FALSE(eng::App::open_url("javascript:alert(1)"));
+  EXPECT_FALSE(eng::App::open_url("https://x/\n--help"));
+  EXPECT_EQ(eng::App::last_opened_url(), "mailto:help@example.org?subject=FAQ");
+}
+
+}  // namespace
