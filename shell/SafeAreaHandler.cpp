@@ -1,7 +1,6 @@
 #include "shell/SafeAreaHandler.h"
 
 #include "platform/app/screen.h"
-#include "shell/v.h"
 
 namespace game {
 
@@ -14,8 +13,7 @@ eng::Rect SafeAreaHandler::ViewportFor(eng::Rect safe, int w, int h) {
 
 void SafeAreaHandler::Init() {
   if (const eng::RectTransform* rt = game_object().rect()) kept = *rt;
-  const eng::Rect viewport = ViewportFor(eng::Screen::safe_area(), eng::Screen::width(), eng::Screen::height());
-  (void)viewport;
+  viewport = ViewportFor(eng::Screen::safe_area(), eng::Screen::width(), eng::Screen::height());
 }
 
 }  // namespace game

@@ -14,6 +14,9 @@ class SafeAreaHandler : public eng::Component {
   const char* type_name() const override { return "SafeAreaHandler"; }
 
   eng::RectTransform kept{};
+  // The battle camera's normalised viewport, set by Init. The engine has no camera component yet;
+  // the battle camera reads this when it is built.
+  eng::Rect viewport{0, 0, 1, 1};
 };
 
 }  // namespace game

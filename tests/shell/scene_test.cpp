@@ -126,6 +126,13 @@ TEST_F(SceneRoots, TheSafeAreaBecomesTheCamerasViewport) {
   EXPECT_FLOAT_EQ(notched.y, 40.0f / 1920);
   EXPECT_FLOAT_EQ(notched.h, 1800.0f / 1920);
   EXPECT_FLOAT_EQ(notched.w, 1);
+
+  eng::Screen::set_view(720, 1280, {});
+  eng::Screen::set_safe_area({0, 60, 720, 1180});
+  auto* handler = eng::Scene::main().create("ui")->add_component<game::SafeAreaHandler>();
+  handler->Init();
+  EXPECT_EQ(handler->viewport, game::SafeAreaHandler::ViewportFor({0, 60, 720, 1180}, 720, 1280));
+  eng::Screen::set_safe_area({});
 }
 
 TEST_F(SceneRoots, TheBootPutsTheSplashUnderTheUiRootAndStartUpReachesTheTitle) {
