@@ -68,6 +68,9 @@ void Title::Show() {
     eng::GameObject* layer = v::trWindow();
     if (!layer) eng::Log::error("Title: no window layer \"ui/window\"");
     eng::GameObject* o = eng::Resources::instantiate(kTemplate, layer);
+    // Below the reward popups' layer, which stays on top of every window.
+    if (eng::GameObject* fx = layer ? layer->find("layer_fx") : nullptr; fx && fx->parent() == layer)
+      o->set_sibling_index(fx->sibling_index());
     o->transform().scale = {1, 1};
     o->transform().position = {0, 0};
     ob = o->ref();
