@@ -4,6 +4,7 @@
 
 #include "data/Fix.h"
 #include "data/json_leader.h"
+#include "data/json_news.h"
 #include "data/json_quest.h"
 #include "data/prefs.h"
 #include "data/userData_defaultValues.h"
@@ -105,6 +106,12 @@ TEST_F(SaveModel, TheAccountSectionReadsItsDefaultsAndItsMapList) {
   EXPECT_EQ(userData_outgame::fundIds_rewarded_free(), (Ints{1, 2}));
   userData_outgame::Add_rewardedId_toFundIds(4, "free");
   EXPECT_EQ(userData::data_outgame.at("FUND_IDS_REWARDED_FREE"), "1,2,4");
+  userData::data_outgame["news"] = "0*read";
+  const TextPairs news = userData::news();
+  ASSERT_EQ(news.size(), json_news::data().size());
+  EXPECT_EQ(news.front(), (std::pair<std::string, std::string>{"0", "read"}));
+  EXPECT_EQ(news.back().second, "new");
+  EXPECT_EQ(userData::data_outgame.at("news").rfind("0*read.", 0), 0u) << "the added ids are stored back";
   userData_outgame::Add_rewardedId_toFundIds(4, "gold");
   EXPECT_FALSE(userData::data_outgame.contains("FUND_IDS_REWARDED_GOLD"));
 }
