@@ -12,6 +12,7 @@
 #include "shell/settings.h"
 #include "shell/time.h"
 #include "tests/support/fresh_game.h"
+#include "tests/support/utc.h"
 #include "tests/support/local_http_server.h"
 
 namespace {
@@ -20,14 +21,12 @@ using game::DateTime;
 using game::time;
 using namespace std::chrono;
 
-DateTime at(int y, unsigned mo, unsigned d, int h = 0, int mi = 0, int s = 0) {
-  return DateTime{sys_days{year{y} / mo / d}} + hours{h} + minutes{mi} + seconds{s};
-}
+using test::utc;
 
 // The web page's time in the tests, and a device clock two hours behind it.
-const DateTime kWebTime = at(2025, 3, 8, 12, 0, 0);
+const DateTime kWebTime = utc(2025, 3, 8, 12, 0, 0);
 const char* kWebDate = "Sat, 08 Mar 2025 12:00:00 GMT";
-const DateTime kDeviceTime = at(2025, 3, 8, 10, 0, 0);
+const DateTime kDeviceTime = utc(2025, 3, 8, 10, 0, 0);
 
 class ServerClock : public testing::Test {
  protected:
@@ -160,15 +159,15 @@ TEST_F(ServerClock, IsCorrectTimeHoldsForAMinuteAfterAReadingOnly) {
 
 TEST_F(ServerClock, NowAddsTheUnscaledTimeSinceTheReadingAndTodayIsItsMidnight) {
   game::settings::clock_url = refused_url();
-  time::checkedTime = at(2025, 3, 8, 23, 59, 59) + milliseconds{900};
+  time::checkedTime = utc(2025, 3, 8, 23, 59, 59) + milliseconds{900};
   time::offset = 0;
-  EXPECT_EQ(time::today(), at(2025, 3, 8));
+  EXPECT_EQ(time::today(), utc(2025, 3, 8));
   eng::GameObject* sys = eng::Scene::main().create("_system");
   auto* clock = sys->add_component<time>();
   clock->isChecking = true;
   eng::Scene::main().frame(0.1);  // the clock's first frame
-  EXPECT_EQ(time::now(), at(2025, 3, 9));
-  EXPECT_EQ(time::today(), at(2025, 3, 9));
+  EXPECT_EQ(time::now(), utc(2025, 3, 9));
+  EXPECT_EQ(time::today(), utc(2025, 3, 9));
 }
 
 TEST_F(ServerClock, TheClockReadsThePageAgainAfterTwoMinutes) {
@@ -183,12 +182,12 @@ TEST_F(ServerClock, TheClockReadsThePageAgainAfterTwoMinutes) {
 }
 
 TEST(HttpDate, TheThreeHttpDateFormsReadAsUtc) {
-  const DateTime want = at(1994, 11, 6, 8, 49, 37);
+  const DateTime want = utc(1994, 11, 6, 8, 49, 37);
   EXPECT_EQ(time::ParseHttpDate("Sun, 06 Nov 1994 08:49:37 GMT"), want);
   EXPECT_EQ(time::ParseHttpDate("Sunday, 06-Nov-94 08:49:37 GMT"), want);
   EXPECT_EQ(time::ParseHttpDate("Sun Nov  6 08:49:37 1994"), want);
   EXPECT_EQ(time::ParseHttpDate("  Sun, 06 Nov 1994 08:49:37 GMT "), want);
-  EXPECT_EQ(time::ParseHttpDate("Tuesday, 04-Mar-25 01:02:03 GMT"), at(2025, 3, 4, 1, 2, 3));
+  EXPECT_EQ(time::ParseHttpDate("Tuesday, 04-Mar-25 01:02:03 GMT"), utc(2025, 3, 4, 1, 2, 3));
   for (const char* bad : {"", "GMT", "Sun, 06 Nov 1994", "Sun, 06 Nov 1994 08:49:37", "Sun, 06 Nov 1994 08:49:37 PST",
                           "Sun, 06 Foo 1994 08:49:37 GMT", "Sun, 06 Nov 1994 24:00:00 GMT", "Sun, 06 Nov 1994 08:49:37 GMT x",
                           "1994-11-06T08:49:37Z", "Sun, 32 Nov 1994 08:49:37 GMT"}) {

@@ -17,6 +17,7 @@
 #include "shell/time.h"
 #include "shell/tool.h"
 #include "tests/support/fresh_game.h"
+#include "tests/support/utc.h"
 #include "tests/support/shell.h"
 #include "tests/support/temp_dir.h"
 
@@ -26,9 +27,7 @@ using game::DateTime;
 using game::tool;
 using namespace std::chrono;
 
-DateTime at(int y, unsigned mo, unsigned d, int h = 0, int mi = 0, int s = 0) {
-  return DateTime{sys_days{year{y} / mo / d}} + hours{h} + minutes{mi} + seconds{s};
-}
+using test::utc;
 
 // A decimal comma in both the C and the C++ global locale, so a helper that leant on either would
 // read or write "0,25". The C locale is generated into a temp folder when the system lacks it; the
@@ -130,12 +129,12 @@ TEST_F(DecimalCommaLocale, NumbersAreWrittenWithAPointAndNoSeparators) {
 }
 
 TEST_F(DecimalCommaLocale, DateTextsAreFourteenDigitsBothWays) {
-  const DateTime t = at(2024, 1, 1, 9, 30, 0);
+  const DateTime t = utc(2024, 1, 1, 9, 30, 0);
   EXPECT_EQ(tool::DateTimeToStrTime(t), "20240101093000");
-  EXPECT_EQ(tool::DateTimeToStr(at(9, 12, 31, 23, 59, 59)), "00091231235959");
+  EXPECT_EQ(tool::DateTimeToStr(utc(9, 12, 31, 23, 59, 59)), "00091231235959");
   ASSERT_TRUE(tool::StrTimeToDateTime("20240101093000"));
   EXPECT_EQ(*tool::StrTimeToDateTime("20240101093000"), t);
-  EXPECT_EQ(*tool::StrTimeToDateTime("20240229235959"), at(2024, 2, 29, 23, 59, 59));
+  EXPECT_EQ(*tool::StrTimeToDateTime("20240229235959"), utc(2024, 2, 29, 23, 59, 59));
   for (const char* bad : {"2024-01-01 09:30", "2024010109300", "202401010930000", "20230229000000", "20241301000000",
                           "20240100000000", "20240101240000", "20240101006000", "20240101000060", "00000101000000",
                           " 20240101093000", "2024010109300a", ""})
@@ -143,17 +142,17 @@ TEST_F(DecimalCommaLocale, DateTextsAreFourteenDigitsBothWays) {
 }
 
 TEST_F(DecimalCommaLocale, AnUnreadableDateTextIsLoggedAndGivesTheServerClocksNow) {
-  game::time::checkedTime = at(2025, 3, 8, 12);
+  game::time::checkedTime = utc(2025, 3, 8, 12);
   game::time::offset = 1.5f;
-  EXPECT_EQ(tool::StrToDateTime("2025-03-08"), at(2025, 3, 8, 12) + milliseconds{1500});
+  EXPECT_EQ(tool::StrToDateTime("2025-03-08"), utc(2025, 3, 8, 12) + milliseconds{1500});
   EXPECT_TRUE(eng::Log::seen("# -------------------- error str time : 2025-03-08"));
-  EXPECT_EQ(tool::StrToDateTime("20250308120000"), at(2025, 3, 8, 12));
+  EXPECT_EQ(tool::StrToDateTime("20250308120000"), utc(2025, 3, 8, 12));
 }
 
 TEST_F(DecimalCommaLocale, LeftSecCountsWholeSecondsAgainstTheServerClock) {
-  game::time::checkedTime = at(2025, 3, 8, 12);
+  game::time::checkedTime = utc(2025, 3, 8, 12);
   game::time::offset = 0;
-  const DateTime now = at(2025, 3, 8, 12);
+  const DateTime now = utc(2025, 3, 8, 12);
   EXPECT_EQ(tool::LeftSec(now, 59.9f), 59);
   EXPECT_EQ(tool::LeftSec(now - milliseconds{1500}, 0), -1);
   EXPECT_EQ(tool::LeftSec(now - seconds{10}, 10), 0);
