@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/task.h"
+
 namespace game {
 
 class json {
@@ -15,6 +17,10 @@ class json {
   // The five table files, in the order they are fetched and parsed.
   static constexpr std::array<std::string_view, 5> file_keys = {"wave", "strs", "news", "wave_units",
                                                                  "language"};
+
+  // The download step (data/json_downloader): fetches the five files or reads their cache, runs the
+  // parse step, and ends once the title is prepared. Called once, by the start-up chain.
+  static eng::Task<void> get_online();
 
   // The downloaded texts by file key, in arrival order. A key handed in again replaces its text
   // and keeps its place.

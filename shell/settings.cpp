@@ -1,8 +1,29 @@
 #include "shell/settings.h"
 
+#include <cctype>
+
 #include "shell/reset_registry.h"
 
 namespace game {
+namespace {
+
+// A local folder as a file:// address, with the bytes a URL cannot hold percent-encoded.
+std::string file_url(const std::string& dir) {
+  static const char* kHex = "0123456789ABCDEF";
+  std::string out = "file://";
+  for (unsigned char c : dir) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+}  // namespace
 
 // Defined here, not inline in the header, so that any user of a setting links this file and
 // with it the registration of Reset.
@@ -10,12 +31,20 @@ std::string settings::clock_url;
 double settings::clock_connect_timeout_s;
 double settings::clock_total_timeout_s;
 double settings::backend_timeout_s;
+std::string settings::table_host;
+double settings::table_connect_timeout_s;
+double settings::table_head_timeout_s;
+double settings::table_get_timeout_s;
 
 void settings::Reset() {
   clock_url = "https://example.com/";
   clock_connect_timeout_s = 3;
   clock_total_timeout_s = 5;
   backend_timeout_s = 10;
+  table_host = file_url(std::string(GAME_ASSETS_DIR) + "/tables");
+  table_connect_timeout_s = 3;
+  table_head_timeout_s = 3;
+  table_get_timeout_s = 3;
 }
 
 namespace {

@@ -10,6 +10,13 @@ struct settings {
   // Waits on the clock's page. A reading that runs out of time falls back like any failure.
   static double clock_connect_timeout_s;
   static double clock_total_timeout_s;
+  // Base address of the design table host; by default the tables shipped with the game, through a
+  // file:// address. `game --table-host URL` overrides it.
+  static std::string table_host;
+  // Waits on the table host, for connecting, the size query and the download; one that runs out fails.
+  static double table_connect_timeout_s;
+  static double table_head_timeout_s;
+  static double table_get_timeout_s;
   // Seconds the sign-in and nickname calls wait for the backend; one that runs out fails.
   static double backend_timeout_s;
 

@@ -8,7 +8,7 @@
 #include "battle/ScreenZoom.h"
 #include "battle/Units.h"
 #include "data/Resource.h"
-#include "data/json_downloader.h"
+#include "data/json.h"
 #include "data/userData.h"
 #include "devtools/cheat.h"
 #include "economy/Bank_input.h"
@@ -86,7 +86,10 @@ eng::Task<void> ready_steps() {
     c.Dialog_notice_Show_back_submit("UPDATE", "Please update the app.", &states::Open_store);
     co_return;
   }
-  // The table parser hands over to the title (and so to Prepare) before this wait ends.
+  // The tables read the player's language from the save, and their parse step hands over to the
+  // title (and so to Prepare) before this wait ends.
+  json::SetLanguageSource(&userData::language);
+  json::SetAfterParse(&Title::Pre);
   co_await c.json_get_online();
   states::tovel = sys.add_component<tovel>()->ref_as<tovel>();
 }
@@ -135,7 +138,7 @@ startup_calls startup_calls::defaults() {
       .Dialog_Pre = &Dialog::Pre,
       .versionChecker_isAllowed = &states_versionChecker::isAllowed,
       .Dialog_notice_Show_back_submit = &Dialog_notice::Show_back_submit,
-      .json_get_online = &json_downloader::get_online,
+      .json_get_online = &json::get_online,
       .Shop_Pre = &Shop::Pre,
       .ads_Pre = &ads::Pre,
       .Tutorial_Pre = &Tutorial::Pre,
