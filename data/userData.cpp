@@ -9,6 +9,8 @@
 #include "data/prefs.h"
 #include "data/userData_defaultValues.h"
 #include "platform/core/log.h"
+#include "shell/Dialog.h"
+#include "shell/Waiting.h"
 #include "shell/debug.h"
 #include "shell/reset_registry.h"
 
@@ -79,11 +81,11 @@ void make_new_save() {
 
 userData_calls userData_calls::defaults() {
   return userData_calls{
-      .Waiting_Show = [](const std::string&) {},
-      .Waiting_Hide = [] {},
+      .Waiting_Show = [](const std::string& text) { Waiting::Show(text); },
+      .Waiting_Hide = &Waiting::Hide,
       .que_resource_Load = []() -> eng::Task<void> { co_return; },
       .que_resource_Upload = []() -> eng::Task<void> { co_return; },
-      .Dialog_Show_alert = [](const std::string& text) { eng::Log::warn("alert: " + text); },
+      .Dialog_Show_alert = [](const std::string& text) { Dialog::Show_alert(text); },
       .nanoo_rank_Post_playtime = [] {},
   };
 }

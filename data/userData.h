@@ -15,8 +15,9 @@
 
 namespace game {
 
-// What the save model calls of services that stand outside it. The defaults do nothing (or log)
-// until those services exist; tests swap in recorders.
+// What the save model calls of services that stand outside it: the busy overlay, the pending
+// currency queue, the alert and the play-time leaderboard. Those not built yet complete at once;
+// tests swap in recorders.
 struct userData_calls {
   std::function<void(const std::string&)> Waiting_Show;
   std::function<void()> Waiting_Hide;

@@ -106,7 +106,7 @@ class SaveTest : public testing::Test {
     eng::AppPaths::set_data_dir(data_dir);
     eng::prefs().open(eng::AppPaths::join(data_dir, "prefs.json"));
     alerts.clear();
-    game::userData::calls().Dialog_Show_alert = [this](const std::string& text) { alerts.push_back(text); };
+    quiet_calls();
     real = std::make_shared<eng::EmbeddedBackend>(
         eng::EmbeddedBackendOptions{.db_path = eng::AppPaths::join(data_dir, "backend.sqlite"), .locale = "en_US"});
     auto signed_in = eng::run_backend_call([&](eng::BackendCallback cb) { real->sign_in_guest(cb); });
@@ -120,9 +120,15 @@ class SaveTest : public testing::Test {
     eng::Scheduler::reset();
     game::userData::Reset();
     game::nanoo_data::Reset();
-    game::userData::calls().Dialog_Show_alert = [this](const std::string& text) { alerts.push_back(text); };
+    quiet_calls();
     fake = std::make_shared<SlotBackend>(real);
     eng::Backend::install(fake);
+  }
+  // No screens in these tests: the alert is recorded and the busy overlay does nothing.
+  void quiet_calls() {
+    game::userData::calls().Dialog_Show_alert = [this](const std::string& text) { alerts.push_back(text); };
+    game::userData::calls().Waiting_Show = [](const std::string&) {};
+    game::userData::calls().Waiting_Hide = [] {};
   }
   void end_world() {
     eng::Backend::install(nullptr);
