@@ -16,6 +16,8 @@ class Lobby {
     if (!states::isOpened("lobby")) states::openedWindows.push_back("lobby");
     co_return;
   }
+  // The leader whose save section every per-leader accessor addresses; 0 until the lobby opens.
+  static inline int focused_leaderId = 0;
 };
 
 }  // namespace game
