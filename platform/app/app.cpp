@@ -18,10 +18,15 @@ std::string App::system_language() {
   for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
     const char* v = std::getenv(var);
     if (!v || !*v || std::string(v) == "C" || std::string(v) == "POSIX") continue;
-    std::string lang;
-    for (const char* p = v; *p && std::isalpha(static_cast<unsigned char>(*p)) && lang.size() < 3; ++p)
-      lang += static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
-    if (lang.size() >= 2) return lang;
+    // "zh_Hant_TW.UTF-8@euro" -> "zh-hant-tw": the encoding and modifier are dropped.
+    std::string tag;
+    for (const char* p = v; *p && *p != '.' && *p != '@'; ++p) {
+      const unsigned char c = static_cast<unsigned char>(*p);
+      if (std::isalpha(c)) tag += static_cast<char>(std::tolower(c));
+      else if (c == '_' || c == '-') tag += '-';
+      else break;
+    }
+    if (tag.size() >= 2 && std::isalpha(static_cast<unsigned char>(tag[1]))) return tag;
   }
   return "en";
 }

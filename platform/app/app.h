@@ -19,7 +19,8 @@ class App {
   static const std::string& version() { return version_; }
   static void set_version(std::string v) { version_ = std::move(v); }
 
-  // Two-letter system language from the locale (LC_ALL, LC_MESSAGES, LANG), e.g. "en", "ko".
+  // The system language as a lower-case tag from the locale (LC_ALL, LC_MESSAGES, LANG): the
+  // two-letter language, then any script and region, e.g. "en", "ko-kr", "zh-hant-tw".
   static std::string system_language();
   static void set_system_language(std::string lang) { language_override_ = std::move(lang); }
 

@@ -108,3 +108,27 @@ TEST(App, OpenUrlRefusesSchemesThatAreNotWebOrMail) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(App, SystemLanguageKeepsTheScriptAndRegionOfTheLocale) {
+  struct Case {
+    const char* lang;
+    const char* want;
+  } cases[] = {{"ko_KR.UTF-8", "ko-kr"}, {"zh_TW.UTF-8", "zh-tw"}, {"zh_Hant_HK", "zh-hant-hk"},
+               {"de_DE@euro", "de-de"},  {"C", "en"},            {"", "en"}};
+  const char* saved[] = {std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG")};
+  std::string keep[3];
+  for (int i = 0; i < 3; ++i) keep[i] = saved[i] ? saved[i] : "";
+  unsetenv("LC_ALL");
+  unsetenv("LC_MESSAGES");
+  for (auto& c : cases) {
+    setenv("LANG", c.lang, 1);
+    EXPECT_EQ(eng::App::system_language(), c.want) << c.lang;
+  }
+  const char* names[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+  for (int i = 0; i < 3; ++i)
+    if (saved[i]) setenv(names[i], keep[i].c_str(), 1); else unsetenv(names[i]);
+}
+
+}  // namespace
