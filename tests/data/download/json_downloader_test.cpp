@@ -81,6 +81,17 @@ class TableDownload : public testing::Test {
     if (!pass_.valid()) pass_ = json::get_online();
     return test::frames_until([&] { return pass_.done() || (until && until()); });
   }
+  // One download pass on its own (no retry, no start-up); nullopt when it did not end.
+  static std::optional<bool> Pass() {
+    auto* d = game::v::trSystem()->add_component<json_downloader>();
+    auto pass = d->GetJson();
+    const bool ended = test::frames_until([&] { return pass.done(); });
+    std::optional<bool> result;
+    if (ended) result = pass.result();
+    eng::Scene::main().destroy(d);
+    eng::Scene::main().flush_destroys();
+    return result;
+  }
   bool RunToNotice() { return Run([] { return game::Dialog_notice::isShow(); }) && !pass_.done(); }
   void PressRetry() {
     eng::GameObject* ok = test::GameUi::ui("dialog_notice/layout/btns/btn_ok");
@@ -206,13 +217,9 @@ TEST_F(TableDownload, ASizeIsRecordedOnlyAboveOneAndOnlyForTheBodyItDescribes) {
     SCOPED_TRACE(c.name);
     game::prefs::Del(record_of("news"));
     host_.set("news", c.news);
-    auto* d = game::v::trSystem()->add_component<json_downloader>();
-    auto pass = d->GetJson();
-    ASSERT_TRUE(test::frames_until([&] { return pass.done(); }));
+    ASSERT_TRUE(Pass().has_value());
     EXPECT_EQ(game::prefs::Is(record_of("news")), c.recorded);
     if (c.recorded) EXPECT_EQ(game::prefs::Get_long(record_of("news")), static_cast<int64_t>(c.news.body.size()));
-    eng::Scene::main().destroy(d);
-    eng::Scene::main().flush_destroys();
   }
 }
 
@@ -251,15 +258,10 @@ TEST_F(TableDownload, ACachedFileThatIsGoneOrNotItsRecordedSizeIsDownloadedInste
     game::prefs::Set_long(record_of("strs"), static_cast<int64_t>(fresh.size()));
     host_.set("strs", {.body = fresh});
     test::LogCapture log;
-    auto* d = game::v::trSystem()->add_component<json_downloader>();
-    auto pass = d->GetJson();
-    ASSERT_TRUE(test::frames_until([&] { return pass.done(); }));
-    EXPECT_TRUE(pass.result());
+    EXPECT_EQ(Pass(), std::optional<bool>(true));
     EXPECT_TRUE(log.has({c.warning})) << log.dump();
     EXPECT_EQ(held("strs"), fresh);
     EXPECT_EQ(cached("strs"), fresh);
-    eng::Scene::main().destroy(d);
-    eng::Scene::main().flush_destroys();
   }
   EXPECT_EQ(host_.count("GET", "strs"), 2);
 }
@@ -295,16 +297,11 @@ TEST_F(TableDownload, AFailedDownloadUsesTheCompleteCachedCopyAndLeavesItAsItWas
     Cache("strs", good);
     host_.set("strs", c.strs);
     test::LogCapture log;
-    auto* d = game::v::trSystem()->add_component<json_downloader>();
-    auto pass = d->GetJson();
-    ASSERT_TRUE(test::frames_until([&] { return pass.done(); }));
-    EXPECT_TRUE(pass.result());
+    EXPECT_EQ(Pass(), std::optional<bool>(true));
     EXPECT_EQ(held("strs"), good);
     EXPECT_EQ(cached("strs"), good) << "a failed download touched the cache";
     EXPECT_EQ(game::prefs::Get_long(record_of("strs")), static_cast<int64_t>(good.size()));
     EXPECT_TRUE(log.has({"# error download key. strs", c.logged})) << log.dump();
-    eng::Scene::main().destroy(d);
-    eng::Scene::main().flush_destroys();
   }
 }
 
