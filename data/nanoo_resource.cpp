@@ -283,13 +283,9 @@ eng::Task<eng::BackendResult> nanoo_resource::Charge(Amounts amounts) {
     b.wallet_charge(items, std::move(cb), o);
   };
   eng::BackendResult r = co_await call(std::move(start));
-  if (!r.ok()) {
-    for (const auto& item : items) void_entry(item.currency_code, n);
-    co_return r;
-  }
-  // Without the stored balances in the answer, the cached ones are stale.
+  // Charged or not, the cached balances are stale; a success's answer lists the new ones.
   for (const auto& item : items) void_entry(item.currency_code, n);
-  store_items(r, n);
+  if (r.ok()) store_items(r, n);
   co_return r;
 }
 

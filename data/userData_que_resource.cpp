@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <exception>
 #include <limits>
 #include <map>
 
@@ -342,7 +343,12 @@ eng::Task<void> userData_que_resource::Upload() {
   for (const auto& s : sending) set_sent(s);
   Save();
 
-  bool ok = co_await nanoo_resource::PutAll(batch);
+  bool ok = false;
+  try {
+    ok = co_await nanoo_resource::PutAll(batch);
+  } catch (const std::exception& e) {
+    eng::Log::error(std::string("UPLOAD FAIL : ") + e.what());
+  }
   if (!ok) {
     eng::Log::error("UPLOAD FAIL : the wallet did not confirm the push; its totals go again with the next one");
     co_return;

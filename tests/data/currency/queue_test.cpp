@@ -68,17 +68,21 @@ TEST(userData_que_resource, PayingDiamondsPushesAtOnceAndPayingGemsOnlyWritesThe
 }
 
 TEST(userData_que_resource, AChangeThatStartsAPushIsOnDiskBeforeThePushGoesOut) {
-  test::CurrencyWorld w;
-  w.set_wallet({{"DI", 1}});
-  // The push never gets its answer, as when the app dies while it waits.
-  w.fake->set_reply(BackendCall::WalletSet, FakeReply::never());
-  auto pay = que::Increase_resource("DIAMOND", 7);
-  ASSERT_TRUE(w.fake->pump_until([&] { return w.fake->count(BackendCall::WalletSet) == 1; }));
-  auto text = w.queue_text();
-  ASSERT_TRUE(text);
-  EXPECT_NE(text->find(R"({"Key":"DIAMOND","Value":7)"), std::string::npos) << *text;
-  EXPECT_NE(text->find(R"("Pushed":8)"), std::string::npos) << *text;
-  pay.cancel();
+  for (BackendCall stuck : {BackendCall::WalletGet, BackendCall::WalletSet}) {
+    SCOPED_TRACE(eng::backend_call_name(stuck));
+    test::CurrencyWorld w;
+    w.set_wallet({{"DI", 1}});
+    // The push never gets this answer, as when the app dies while it waits.
+    w.fake->set_reply(stuck, FakeReply::never());
+    auto pay = que::Increase_resource("DIAMOND", 7);
+    ASSERT_TRUE(w.fake->pump_until([&] { return w.fake->count(stuck) == 1; }));
+    auto text = w.queue_text();
+    ASSERT_TRUE(text);
+    EXPECT_NE(text->find(R"({"Key":"DIAMOND","Value":7)"), std::string::npos) << *text;
+    // The totals it sends are on disk too, so a restart sends the same ones.
+    if (stuck == BackendCall::WalletSet) EXPECT_NE(text->find(R"("Pushed":8)"), std::string::npos) << *text;
+    pay.cancel();
+  }
 }
 
 TEST(userData_que_resource, APushSendsTheWalletBalancePlusThePendingAmountAndASuccessDeletesTheFile) {

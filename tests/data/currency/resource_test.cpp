@@ -45,19 +45,27 @@ TEST(Resource, IdeaPiecesTurnIntoIdeasAHundredAtATime) {
 }
 
 TEST(Resource, TwoIdeaPiecePaymentsInFlightConvertThePiecesOnce) {
-  test::CurrencyWorld w;
-  w.set_wallet({{"IP", 90}, {"ID", 0}});
-  // Both payments are queued before either has read the balance.
-  w.fake->script(BackendCall::WalletGetAll, FakeReply::delegate().after_frames(3));
-  auto a = Resource::Increase("IDEA_PIECE", 30);
-  auto b = Resource::Increase("IDEA_PIECE", 80);
-  w.run(std::move(a));
-  w.run(std::move(b));
-  EXPECT_EQ(w.run(Resource::getValue("IDEA")), 2);
-  EXPECT_EQ(w.run(Resource::getValue("IDEA_PIECE")), 0);
-  w.run(que::Upload());
-  EXPECT_EQ(w.balance("ID"), 2);
-  EXPECT_EQ(w.balance("IP"), 0);
+  for (bool first_pushes : {false, true}) {
+    SCOPED_TRACE(first_pushes ? "the first waits for its push" : "both wait for the balance");
+    test::CurrencyWorld w;
+    w.set_wallet({{"IP", 90}, {"ID", 0}});
+    if (first_pushes) {
+      que::resource_que_max = 1;
+      w.fake->script(BackendCall::WalletSet, FakeReply::delegate().after_frames(5));
+    } else {
+      w.fake->script(BackendCall::WalletGetAll, FakeReply::delegate().after_frames(3));
+    }
+    auto a = Resource::Increase("IDEA_PIECE", 30);
+    auto b = Resource::Increase("IDEA_PIECE", 80);
+    EXPECT_FALSE(a.done());
+    w.run(std::move(a));
+    w.run(std::move(b));
+    EXPECT_EQ(w.run(Resource::getValue("IDEA")), 2);
+    EXPECT_EQ(w.run(Resource::getValue("IDEA_PIECE")), 0);
+    w.run(que::Upload());
+    EXPECT_EQ(w.balance("ID"), 2);
+    EXPECT_EQ(w.balance("IP"), 0);
+  }
 }
 
 TEST(Resource, IdeaPiecesPaidInTheLobbyRedrawTheLeadersPieceBar) {
