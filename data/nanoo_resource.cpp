@@ -29,10 +29,13 @@ std::map<std::string, int> g_cache;
 // numbered as they are made, so an answer overtaken by the answer of a later call is ignored.
 std::map<std::string, std::uint64_t> g_written_by;
 std::uint64_t g_calls_made = 0;
+// Calls made before the last Reset: their late answers belong to a run that is over.
+std::uint64_t g_calls_before_reset = 0;
 
 const bool registered = ResetRegistry::add("nanoo_resource", &nanoo_resource::Reset);
 
 void write_entry(const std::string& code, int amount, std::uint64_t call) {
+  if (call <= g_calls_before_reset) return;
   auto& by = g_written_by[code];
   if (call < by) return;
   by = call;
@@ -41,6 +44,7 @@ void write_entry(const std::string& code, int amount, std::uint64_t call) {
 
 // The outcome of a call that may or may not have been carried out: the entry is unknown now.
 void void_entry(const std::string& code, std::uint64_t call) {
+  if (call <= g_calls_before_reset) return;
   auto& by = g_written_by[code];
   if (call < by) return;
   by = call;
@@ -84,17 +88,25 @@ std::string error_of(const eng::BackendResult& r) {
   return r.ok() ? "the answer is malformed" : r.status;
 }
 
-// Writes the well-formed entries of "Items" into the cache.
-void store_items(const eng::BackendResult& r, std::uint64_t call) {
-  const json* items = member(r, "Items");
-  if (!items || !items->is_array()) return;
+// Writes the well-formed entries of the answer's list `list` into the cache; false when the
+// answer carries no such list.
+bool store_list(const eng::BackendResult& r, const char* list, const char* code_member, const char* amount_member,
+                std::uint64_t call) {
+  const json* items = member(r, list);
+  if (!items || !items->is_array()) return false;
   for (const auto& item : *items) {
     if (!item.is_object()) continue;
-    auto c = item.find("currency_code");
-    auto a = item.find("currency_amount");
+    auto c = item.find(code_member);
+    auto a = item.find(amount_member);
     if (c == item.end() || a == item.end() || !c->is_string()) continue;
     if (auto amount = int_of(*a)) write_entry(c->get<std::string>(), *amount, call);
   }
+  return true;
+}
+
+// The balances now stored, as the set, charge and initialise answers list them.
+void store_items(const eng::BackendResult& r, std::uint64_t call) {
+  store_list(r, "Items", "currency_code", "currency_amount", call);
 }
 
 // The code of `key`, or "" after logging the refusal.
@@ -208,16 +220,7 @@ eng::Task<bool> nanoo_resource::LoadResourceAll() {
     b.wallet_get_all(std::move(cb), o);
   };
   eng::BackendResult r = co_await call(std::move(start));
-  const json* items = r.ok() ? member(r, "items") : nullptr;
-  if (!items || !items->is_array()) co_return false;
-  for (const auto& item : *items) {
-    if (!item.is_object()) continue;
-    auto c = item.find("currency");
-    auto a = item.find("amount");
-    if (c == item.end() || a == item.end() || !c->is_string()) continue;
-    if (auto amount = int_of(*a)) write_entry(c->get<std::string>(), *amount, n);
-  }
-  co_return true;
+  co_return r.ok() && store_list(r, "items", "currency", "amount", n);
 }
 
 eng::Task<void> nanoo_resource::Put(std::string resource_key, int amount) {
@@ -339,7 +342,7 @@ eng::Task<bool> nanoo_resource::Init() {
 void nanoo_resource::Reset() {
   g_cache.clear();
   g_written_by.clear();
-  g_calls_made = 0;
+  g_calls_before_reset = g_calls_made;
 }
 
 }  // namespace game
