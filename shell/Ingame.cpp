@@ -1,7 +1,6 @@
 #include "shell/Ingame.h"
 
 #include <array>
-#include <optional>
 
 #include "battle/Hud.h"
 #include "battle/Result.h"
@@ -25,7 +24,6 @@
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
-#include "platform/io/files.h"
 #include "shell/Setting.h"
 #include "shell/Title.h"
 #include "shell/Tutorial.h"
@@ -60,9 +58,6 @@ constexpr std::array<CloseOperation, 11> kBackKeyOrder{{
 
 ingame_calls g_calls = ingame_calls::defaults();
 eng::Ref<Ingame> g_self;
-bool g_uploading = false;
-bool g_upload_waiting = false;
-int g_in_flight = 0;
 
 const bool registered = ResetRegistry::add("Ingame", &Ingame::Reset);
 
@@ -79,8 +74,7 @@ ingame_calls ingame_calls::defaults() {
       .que_resource_Save = &userData_que_resource::Save,
       .userData_Save = &userData::Save,
       .nanoo_data_Upload = &nanoo_data::Upload,
-      .nanoo_data_Clear_localData = &nanoo_data::Clear_localData,
-      .nanoo_data_path_saveFile = &nanoo_data::path_saveFile,
+      .nanoo_data_Clear_localData_ifUploaded = &nanoo_data::Clear_localData_ifUploaded,
   };
 }
 
@@ -183,33 +177,12 @@ void Ingame::SaveProgress() {
 }
 
 eng::Task<void> Ingame::Upload_data() {
-  if (g_uploading) {
-    // One upload waits at most: it sends the model as it is when it starts, so later requests
-    // are already covered by it.
-    if (g_upload_waiting) co_return;
-    g_upload_waiting = true;
-    co_await eng::wait_until([] { return !g_uploading; });
-    g_upload_waiting = false;
-  }
-  g_uploading = true;
-  ++g_in_flight;
-  struct Done {
-    ~Done() {
-      g_uploading = false;
-      --g_in_flight;
-    }
-  } done;
-
-  const std::string path = g_calls.nanoo_data_path_saveFile();
-  const std::optional<std::string> before = eng::fs::read(path);
   const bool ok = co_await g_calls.nanoo_data_Upload();
   debug::show(std::string("----------- is upload : ") + (ok ? "True" : "False"));
   if (!ok) co_return;
-  if (eng::fs::read(path) != before) {
-    debug::show("||| LOCAL DATA KEPT: saved again during the upload");
-    co_return;
-  }
-  debug::show(g_calls.nanoo_data_Clear_localData() ? "||| LOCAL DATA DELETE" : "||| LOCAL DATA DELETE FAIL");
+  // A save written after the upload took its snapshot is kept (nanoo_data logs why).
+  const bool deleted = g_calls.nanoo_data_Clear_localData_ifUploaded();
+  debug::show(deleted ? "||| LOCAL DATA DELETE" : "||| LOCAL DATA DELETE FAIL");
 }
 
 void Ingame::OnApplicationFocus(bool focus) {
@@ -227,7 +200,7 @@ void Ingame::OnApplicationPause(bool pause) {
 
 void Ingame::OnApplicationQuit() { SaveProgress(); }
 
-int Ingame::uploads_in_flight() { return g_in_flight; }
+int Ingame::uploads_in_flight() { return nanoo_data::uploads_in_flight(); }
 
 void Ingame::Awake() {
   g_self = ref_as<Ingame>();
@@ -246,8 +219,6 @@ void Ingame::Reset() {
   g_calls = ingame_calls::defaults();
   g_self = {};
   timer = {};
-  g_uploading = g_upload_waiting = false;
-  g_in_flight = 0;
 }
 
 }  // namespace game

@@ -40,8 +40,7 @@ struct ingame_calls {
   std::function<void()> que_resource_Save;
   std::function<void()> userData_Save;
   std::function<eng::Task<bool>()> nanoo_data_Upload;
-  std::function<bool()> nanoo_data_Clear_localData;
-  std::function<std::string()> nanoo_data_path_saveFile;
+  std::function<bool()> nanoo_data_Clear_localData_ifUploaded;
 
   static ingame_calls defaults();
 };
@@ -66,9 +65,8 @@ class Ingame : public eng::Component {
   // Saves the pending currency queue, then the model; only while in play (after the title).
   static void SaveProgress();
 
-  // Uploads the save; on success deletes the local file, but only while it still holds what was
-  // there when the upload began, so a save written meanwhile stays. A newer upload waits for the
-  // one in flight.
+  // Uploads the save; on success deletes the local file, but only while the upload covers it, so a
+  // save written meanwhile stays. nanoo_data runs the uploads one at a time.
   static eng::Task<void> Upload_data();
 
   // App events: focus lost, paused (which also uploads) and quitting all save the progress.
@@ -77,7 +75,7 @@ class Ingame : public eng::Component {
   static void OnApplicationQuit();
 
   static ingame_calls& calls();
-  // Uploads started and not yet finished.
+  // Uploads started and not yet finished, waiting ones included.
   static int uploads_in_flight();
 
   static void Reset();

@@ -1,11 +1,16 @@
 // The game loop: the back key's choice, the one-second tick, the saves on leaving the app and the
-// upload on pause that never deletes a newer local save.
+// upload on pause, through the real save upload, that never deletes a newer local save.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "data/nanoo_data.h"
+#include "data/userData.h"
 #include "platform/app/app.h"
+#include "platform/backend/embedded_backend.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
@@ -14,6 +19,7 @@
 #include "platform/io/files.h"
 #include "shell/Ingame.h"
 #include "shell/states.h"
+#include "tests/support/fake_backend.h"
 #include "tests/support/fresh_game.h"
 #include "tests/support/temp_dir.h"
 
@@ -128,6 +134,7 @@ TEST_F(GameLoop, TheLoopRaisesOnUpdateEveryFrameWhetherOrNotTheBackKeyWentDown) 
   EXPECT_EQ(updates, 4);
 }
 
+// The saves on leaving the app, with the upload replaced by a recorder.
 class LeavingTheApp : public GameLoop {
  protected:
   void SetUp() override {
@@ -144,15 +151,6 @@ class LeavingTheApp : public GameLoop {
     gates_.emplace_back();
     eng::Completion<bool> gate = gates_.back();
     co_return co_await gate;
-  }
-  void Finish(size_t i, bool ok) {
-    gates_.at(i).set(ok);
-    test::frames(2);
-  }
-  std::string path() const { return Ingame::calls().nanoo_data_path_saveFile(); }
-  void WriteLocal(const std::string& text) {
-    eng::fs::mkdirs(eng::AppPaths::join(dir_.path(), "saveData"));
-    ASSERT_TRUE(eng::fs::write_atomic(path(), text));
   }
 
   std::vector<std::string> calls_;
@@ -189,53 +187,137 @@ TEST_F(LeavingTheApp, FocusLossPauseAndQuitSaveTheQueueThenTheModel) {
   }
 }
 
-TEST_F(LeavingTheApp, ASuccessfulUploadDeletesTheLocalSaveItCarried) {
-  states::isPlay = true;
+// The embedded service behind a double that holds every slot save until the test lets it
+// through (to the service) or fails it.
+class GatedSaves : public eng::FakeBackend {
+ public:
+  using eng::FakeBackend::FakeBackend;
+  struct Held {
+    std::string key, value;
+    bool is_private;
+    Reply reply;
+  };
+  std::vector<Held> held;
+
+  // Answers the oldest held save.
+  void release(bool ok) {
+    ASSERT_FALSE(held.empty());
+    Held h = std::move(held.front());
+    held.erase(held.begin());
+    if (!ok) script(eng::BackendCall::StorageSave, eng::FakeReply::failure("NETWORK"));
+    eng::FakeBackend::do_storage_save(h.key, h.value, h.is_private, std::move(h.reply));
+  }
+
+ protected:
+  void do_storage_save(const std::string& key, const std::string& value, bool is_private, Reply reply) override {
+    held.push_back({key, value, is_private, std::move(reply)});
+  }
+};
+
+// The upload on pause through the real nanoo_data and the embedded service.
+class PauseUpload : public GameLoop {
+ protected:
+  void SetUp() override {
+    GameLoop::SetUp();
+    real_ = std::make_shared<eng::EmbeddedBackend>(
+        eng::EmbeddedBackendOptions{.db_path = eng::AppPaths::join(dir_.path(), "backend.sqlite"), .locale = "en_US"});
+    auto signed_in = eng::run_backend_call([&](eng::BackendCallback cb) { real_->sign_in_guest(cb); });
+    ASSERT_TRUE(signed_in && signed_in->ok());
+    gate_ = std::make_shared<GatedSaves>(real_);
+    eng::Backend::install(gate_);
+    // The local file is written by the test itself.
+    Ingame::calls().que_resource_Save = [] {};
+    Ingame::calls().userData_Save = [] {};
+    Model("v1");
+    states::isPlay = true;
+    sys_->add_component<Ingame>();
+  }
+  void TearDown() override {
+    GameLoop::TearDown();
+    eng::Backend::install(nullptr);
+  }
+
+  static void Model(const std::string& source) {
+    game::userData::data_sys = {{"LANGUAGE", "en"}};
+    game::userData::data_outgame = {{"SOURCE", source}};
+    game::userData::data_ingame = {{"0", {{"levelId", "3"}}}};
+    game::userData::set_loaded(true);
+  }
+  void Release(bool ok) {
+    gate_->release(ok);
+    test::frames(3);
+  }
+  std::string path() const { return game::nanoo_data::path_saveFile(); }
+  void WriteLocal(const std::string& text) { ASSERT_TRUE(eng::fs::write_atomic(path(), text)); }
+  // The SOURCE of the model held in the cloud slot; "<none>" when the slot was never written.
+  std::string Cloud() {
+    auto r = eng::run_backend_call([&](eng::BackendCallback cb) { real_->storage_load(game::nanoo_data::KEY_SAVE, cb); });
+    if (!r || !r->ok() || !r->values.contains("StorageValue")) return "<none>";
+    const std::string text = game::nanoo_data::Decompress(r->values["StorageValue"].get<std::string>());
+    const size_t at = text.find("\"SOURCE\":\"");
+    if (at == std::string::npos) return "?";
+    return text.substr(at + 10, text.find('"', at + 10) - at - 10);
+  }
+
+  std::shared_ptr<eng::EmbeddedBackend> real_;
+  std::shared_ptr<GatedSaves> gate_;
+};
+
+TEST_F(PauseUpload, ASuccessfulUploadDeletesTheLocalSaveItCarried) {
   WriteLocal("save 1");
   eng::App::on_pause.raise(true);
-  ASSERT_EQ(gates_.size(), 1u);
-  Finish(0, true);
+  test::frames(1);
+  ASSERT_EQ(gate_->held.size(), 1u);
+  Release(true);
+  EXPECT_EQ(Cloud(), "v1");
   EXPECT_FALSE(eng::fs::exists(path()));
   EXPECT_TRUE(eng::Log::seen("----------- is upload : True"));
   EXPECT_TRUE(eng::Log::seen("||| LOCAL DATA DELETE"));
 }
 
-TEST_F(LeavingTheApp, AFailedUploadKeepsTheLocalSave) {
-  states::isPlay = true;
+TEST_F(PauseUpload, AFailedUploadKeepsTheLocalSave) {
   WriteLocal("save 1");
   eng::App::on_pause.raise(true);
-  Finish(0, false);
+  test::frames(1);
+  Release(false);
+  EXPECT_EQ(Cloud(), "<none>");
   EXPECT_EQ(eng::fs::read(path()), "save 1");
   EXPECT_TRUE(eng::Log::seen("----------- is upload : False"));
+  EXPECT_FALSE(eng::Log::seen("||| LOCAL DATA DELETE"));
 }
 
-TEST_F(LeavingTheApp, ASaveWrittenWhileTheUploadRunsSurvivesIt) {
-  states::isPlay = true;
+TEST_F(PauseUpload, ASaveWrittenWhileTheUploadRunsSurvivesIt) {
   WriteLocal("save 1");
   eng::App::on_pause.raise(true);
+  test::frames(1);
+  ASSERT_EQ(gate_->held.size(), 1u) << "the upload has taken its snapshot and is in flight";
   WriteLocal("save 2, newer");  // the player played on and the game saved again
-  Finish(0, true);
+  Release(true);
+  EXPECT_TRUE(eng::Log::seen("----------- is upload : True"));
   EXPECT_EQ(eng::fs::read(path()), "save 2, newer");
   EXPECT_TRUE(eng::Log::seen("||| LOCAL DATA KEPT"));
 }
 
-TEST_F(LeavingTheApp, UploadsNeverOverlapAndWaitingOnesCollapseIntoOne) {
-  states::isPlay = true;
+TEST_F(PauseUpload, UploadsNeverOverlapAndEachSendsTheModelAsItIsWhenItsTurnComes) {
   WriteLocal("save 1");
   eng::App::on_pause.raise(true);
   eng::App::on_pause.raise(true);
   eng::App::on_pause.raise(true);
   test::frames(3);
-  EXPECT_EQ(gates_.size(), 1u);
-  EXPECT_EQ(Ingame::uploads_in_flight(), 1);
+  EXPECT_EQ(gate_->held.size(), 1u) << "one save at the service at a time";
+  EXPECT_EQ(Ingame::uploads_in_flight(), 3);
+  Model("v2");  // played on while the first was in flight
 
-  Finish(0, false);
-  // The waiting upload starts once the first has ended; the third request was covered by it.
-  ASSERT_EQ(gates_.size(), 2u);
-  Finish(1, true);
-  test::frames(3);
-  EXPECT_EQ(gates_.size(), 2u);
+  Release(false);
+  ASSERT_EQ(gate_->held.size(), 1u) << "the next starts once the first has ended";
+  EXPECT_EQ(Ingame::uploads_in_flight(), 2);
+  Release(true);
+  EXPECT_EQ(Cloud(), "v2");
+  ASSERT_EQ(gate_->held.size(), 1u);
+  Release(true);
+  EXPECT_TRUE(gate_->held.empty());
   EXPECT_EQ(Ingame::uploads_in_flight(), 0);
+  EXPECT_EQ(gate_->count(eng::BackendCall::StorageSave), 3);
   EXPECT_FALSE(eng::fs::exists(path()));
 }
 
