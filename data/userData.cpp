@@ -8,6 +8,7 @@
 #include "data/nanoo_data.h"
 #include "data/prefs.h"
 #include "data/userData_defaultValues.h"
+#include "data/userData_que_resource.h"
 #include "platform/core/log.h"
 #include "shell/Dialog.h"
 #include "shell/Waiting.h"
@@ -83,8 +84,8 @@ userData_calls userData_calls::defaults() {
   return userData_calls{
       .Waiting_Show = [](const std::string& text) { Waiting::Show(text); },
       .Waiting_Hide = &Waiting::Hide,
-      .que_resource_Load = []() -> eng::Task<void> { co_return; },
-      .que_resource_Upload = []() -> eng::Task<void> { co_return; },
+      .que_resource_Load = &userData_que_resource::Load,
+      .que_resource_Upload = &userData_que_resource::Upload,
       .Dialog_Show_alert = [](const std::string& text) { Dialog::Show_alert(text); },
       .nanoo_rank_Post_playtime = [] {},
   };
