@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 
 #include "data/userData.h"
-#include "platform/app/app.h"
 #include "shell/time.h"
+#include "shell/tool.h"
 
 namespace game {
 namespace {
@@ -63,22 +62,7 @@ Section userData_sys::getSysDefaultData() {
   };
 }
 
-std::string userData_sys::system_language() {
-  std::string lang = eng::App::system_language();
-  std::transform(lang.begin(), lang.end(), lang.begin(), [](unsigned char c) { return std::tolower(c); });
-  const std::string two = lang.substr(0, 2);
-  if (two == "zh") {
-    // Only traditional Chinese has a table of its own; simplified falls back to English.
-    for (const char* mark : {"hant", "tw", "hk", "mo"})
-      if (lang.find(mark, 2) != std::string::npos) return "hk";
-    return "en";
-  }
-  static constexpr std::array<std::pair<std::string_view, std::string_view>, 8> kCodes{{
-      {"ko", "kr"}, {"ja", "jp"}, {"pt", "pt"}, {"es", "es"}, {"pl", "pl"}, {"de", "de"}, {"fr", "fr"}, {"ru", "ru"}}};
-  for (const auto& [iso, code] : kCodes)
-    if (two == iso) return std::string(code);
-  return "en";
-}
+std::string userData_sys::system_language() { return tool::DeviceLanguage(); }
 
 void userData_sys::FixData() {
   for (const char* key : {"source_forLevel_gem", "source_forLevel_idea", "source_forLevel_diamond", "sink_forLevel_gem",

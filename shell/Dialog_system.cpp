@@ -1,10 +1,8 @@
 #include "shell/Dialog_system.h"
 
-#include <cctype>
 #include <map>
 #include <string>
 
-#include "platform/app/app.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/res/resources.h"
@@ -25,20 +23,7 @@ struct Texts {
 };
 using Table = std::map<std::string, Texts>;
 
-// The device language as the dialog's table keys: "jp", "kr", "pl", "pt", "es", "hk" or "en".
-std::string language() {
-  std::string lang = eng::App::system_language();
-  for (char& c : lang) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  const std::string two = lang.substr(0, 2);
-  if (two == "ja") return "jp";
-  if (two == "ko") return "kr";
-  if (two == "pl" || two == "pt" || two == "es") return two;
-  if (two == "zh")
-    for (const char* mark : {"hant", "tw", "hk", "mo"})
-      if (lang.find(mark, 2) != std::string::npos) return "hk";
-  return "en";
-}
-
+// Each table has texts for "en", "jp", "kr", "pl", "pt", "es" and "hk"; other device languages get "en".
 const Table kInternetConnected{
     {"en", {"OKay", "Internet connection detected.\nRestart the app to access all features."}},
     {"jp", {"OK", "インターネット接続を確認しました。\nすべての機能を使うにはアプリを再起動してください。"}},
@@ -101,7 +86,7 @@ void show(const Table& table, void (*on_ok)()) {
   o->transform().position = {0, 0};
   Dialog_system::ob = o->ref();
   tool::ShowLayout(o);
-  auto it = table.find(language());
+  auto it = table.find(tool::DeviceLanguage());
   const Texts& t = it != table.end() ? it->second : table.at("en");
   if (eng::Label* l = v::label_at(o, "layout/t_desc")) l->set_text(t.desc);
   if (eng::Label* l = v::label_at(o, "layout/btns/btn_ok/t")) l->set_text(t.ok);

@@ -1,10 +1,8 @@
 #include "shell/strs_system.h"
 
-#include <algorithm>
-#include <cctype>
 #include <map>
 
-#include "platform/app/app.h"
+#include "shell/tool.h"
 
 namespace game {
 namespace {
@@ -12,26 +10,11 @@ namespace {
 using Texts = std::array<std::string, 2>;
 
 const Texts& pick(const std::map<std::string, Texts>& table) {
-  auto it = table.find(strs_system::device_language());
+  auto it = table.find(tool::DeviceLanguage());
   return it != table.end() ? it->second : table.at("en");
 }
 
 }  // namespace
-
-std::string strs_system::device_language() {
-  std::string lang = eng::App::system_language();
-  std::transform(lang.begin(), lang.end(), lang.begin(), [](unsigned char c) { return std::tolower(c); });
-  const std::string two = lang.substr(0, 2);
-  if (two == "zh") {
-    for (const char* mark : {"hant", "tw", "hk", "mo"})
-      if (lang.find(mark, 2) != std::string::npos) return "hk";
-    return "en";
-  }
-  if (two == "fr" || two == "pt" || two == "es") return two;
-  if (two == "ja") return "jp";
-  if (two == "ko") return "kr";
-  return "en";
-}
 
 const std::array<std::string, 2>& strs_system::network_error() {
   static const std::map<std::string, Texts> table{

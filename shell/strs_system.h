@@ -8,14 +8,11 @@ namespace game {
 
 class strs_system {
  public:
-  // Title and body of the network-error dialog in the device's system language.
+  // Title and body of the network-error dialog in the device's system language: French, Japanese,
+  // Korean, Portuguese, Spanish, traditional Chinese, else English.
   static const std::array<std::string, 2>& network_error();
   // Title and body of an update request, in the same languages; nothing shows it yet.
   static const std::array<std::string, 2>& update();
-
-  // The device language as one of "fr", "jp", "kr", "pt", "es", "hk" (traditional Chinese) or
-  // "en" for anything else.
-  static std::string device_language();
 };
 
 }  // namespace game

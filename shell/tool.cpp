@@ -1,6 +1,8 @@
 #include "shell/tool.h"
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -158,6 +160,23 @@ float tool::ToFloat(std::string_view s) {
   auto r = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
   if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v)) return 0.0f;
   return minus ? -v : v;
+}
+
+std::string tool::DeviceLanguage() {
+  std::string lang = eng::App::system_language();
+  for (char& c : lang) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string two = lang.substr(0, 2);
+  if (two == "zh") {
+    // Only traditional Chinese has texts of its own; simplified falls back to English.
+    for (const char* mark : {"hant", "tw", "hk", "mo"})
+      if (lang.find(mark, 2) != std::string::npos) return "hk";
+    return "en";
+  }
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 8> kCodes{{
+      {"ko", "kr"}, {"ja", "jp"}, {"pt", "pt"}, {"es", "es"}, {"pl", "pl"}, {"de", "de"}, {"fr", "fr"}, {"ru", "ru"}}};
+  for (const auto& [iso, code] : kCodes)
+    if (two == iso) return std::string(code);
+  return "en";
 }
 
 std::string tool::DateTimeToStrTime(DateTime t) {

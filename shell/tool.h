@@ -61,6 +61,12 @@ class tool {
 
   static std::string Set_yellow(std::string_view s) { return "<color=#FF9600>" + std::string(s) + "</color>"; }
 
+  // The device language as one of the game's ten codes: "en", "kr", "jp", "pt", "es", "de", "ru",
+  // "fr", "pl" or "hk". Traditional Chinese (a "hant", "tw", "hk" or "mo" mark) gives "hk"; other
+  // Chinese and every other language give "en". A table without texts for the code falls back to
+  // its "en" texts.
+  static std::string DeviceLanguage();
+
   // True when the device reports any internet reachability. Offline it saves the progress, stops
   // play, slows the game to a tenth and opens the network-error dialog (every read, every time).
   static bool is_online();

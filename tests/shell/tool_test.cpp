@@ -12,8 +12,10 @@
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "data/userData.h"
+#include "data/userData_sys.h"
 #include "shell/Ingame.h"
 #include "shell/states.h"
+#include "shell/strs_system.h"
 #include "shell/time.h"
 #include "shell/tool.h"
 #include "tests/support/fresh_game.h"
@@ -212,6 +214,45 @@ TEST(Tool, JitterPosMovesThePointDiagonallyOneWayOrTheOther) {
     down |= is_down;
   }
   EXPECT_TRUE(up && down);
+}
+
+TEST(DeviceLanguage, TheDeviceTagGivesOneOfTheTenGameCodes) {
+  const struct {
+    const char* tag;
+    const char* code;
+  } cases[] = {
+      {"ko-kr", "kr"},      {"ko", "kr"},           {"ja-jp", "jp"},      {"pt-br", "pt"},      {"pt", "pt"},
+      {"es-419", "es"},     {"de-de", "de"},        {"ru-ru", "ru"},      {"fr-ca", "fr"},      {"pl-pl", "pl"},
+      {"en-us", "en"},      {"nl-nl", "en"},        {"it", "en"},         {"zh-hant-tw", "hk"}, {"zh-hant", "hk"},
+      {"zh-tw", "hk"},      {"zh-hk", "hk"},        {"zh-mo", "hk"},      {"ZH-Hant-TW", "hk"}, {"zh-hans-cn", "en"},
+      {"zh-cn", "en"},      {"zh-sg", "en"},        {"zh", "en"},         {"KO-KR", "kr"},
+  };
+  for (const auto& c : cases) {
+    eng::App::set_system_language(c.tag);
+    EXPECT_EQ(tool::DeviceLanguage(), c.code) << c.tag;
+  }
+  eng::App::set_system_language("");
+}
+
+TEST(DeviceLanguage, TheSaveTakesEveryCodeAndTheBuiltInTextsFallBackToEnglishForCodesTheyLack) {
+  // The built-in network texts have French, Japanese, Korean, Portuguese, Spanish and traditional
+  // Chinese besides English.
+  const struct {
+    const char* tag;
+    const char* save_language;
+    const char* network_title;
+  } cases[] = {
+      {"fr-fr", "fr", "Erreur de réseau"}, {"ja-jp", "jp", "ネットワークエラー"}, {"ko-kr", "kr", "네트워크 오류"},
+      {"pt-br", "pt", "Erro de rede"},     {"es-es", "es", "Error de red"},        {"zh-hant-tw", "hk", "網路錯誤"},
+      {"pl-pl", "pl", "NETWORK ERROR"},    {"de-de", "de", "NETWORK ERROR"},       {"ru-ru", "ru", "NETWORK ERROR"},
+      {"zh-cn", "en", "NETWORK ERROR"},    {"en-us", "en", "NETWORK ERROR"},       {"nl-nl", "en", "NETWORK ERROR"},
+  };
+  for (const auto& c : cases) {
+    eng::App::set_system_language(c.tag);
+    EXPECT_EQ(game::userData_sys::system_language(), c.save_language) << c.tag;
+    EXPECT_EQ(game::strs_system::network_error()[0], c.network_title) << c.tag;
+  }
+  eng::App::set_system_language("");
 }
 
 }  // namespace

@@ -305,6 +305,34 @@ TEST(SystemDialog, ShowsOnTheDialogLayerInTheDeviceLanguageAndOkClosesIt) {
   EXPECT_FALSE(eng::App::quit_requested());
 }
 
+TEST(SystemDialog, ADeviceLanguageWithoutTextsOfItsOwnGetsTheEnglishOnes) {
+  // The system dialogs have Japanese, Korean, Polish, Portuguese, Spanish and traditional Chinese
+  // besides English.
+  const struct {
+    const char* tag;
+    const char* desc_start;
+  } cases[] = {
+      {"ja-jp", "インターネットに接続されていません。"}, {"ko-kr", "인터넷에 연결되어 있지 않습니다."},
+      {"pl-pl", "Brak połączenia z internetem."},       {"pt-br", "Sem conexão com a Internet."},
+      {"es-mx", "Sin conexión a Internet."},            {"zh-hant-hk", "沒有網路連線。"},
+      {"fr-fr", "No internet connection."},             {"de-de", "No internet connection."},
+      {"ru-ru", "No internet connection."},             {"zh-hans-cn", "No internet connection."},
+      {"en-gb", "No internet connection."},
+  };
+  test::GameUi ui;
+  for (const auto& c : cases) {
+    eng::App::set_system_language(c.tag);
+    game::Dialog_system::Show_noInternet();
+    ui.frame();
+    eng::GameObject* layer = game::v::trUI_layer_dialog();
+    ASSERT_EQ(layer->child_count(), 1u) << c.tag;
+    EXPECT_TRUE(test::GameUi::text(layer->child(0), "layout/t_desc").starts_with(c.desc_start)) << c.tag;
+    game::Dialog_system::Hide();
+    ui.frame();
+  }
+  eng::App::set_system_language("");
+}
+
 TEST(SystemDialog, TheServerErrorQuitsAndTheUpdateOpensTheStorePage) {
   test::GameUi ui;
   eng::App::set_headless(true);
