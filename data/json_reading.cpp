@@ -2,10 +2,10 @@
 #include "data/json_reading.h"
 
 #include <charconv>
-#include <cmath>
 #include <set>
 
 #include "platform/core/log.h"
+#include "shell/tool.h"
 
 namespace game {
 
@@ -37,27 +37,6 @@ bool Record::has_text(std::string_view key) const {
 
 namespace reading {
 namespace {
-
-bool is_blank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && is_blank(s.back())) s.remove_suffix(1);
-  return s;
-}
-
-// Adds one unit in the last place of a digit string; returns true when it carried out of the front.
-bool increment_digits(std::string& digits) {
-  for (size_t i = digits.size(); i-- > 0;) {
-    if (digits[i] == '9') {
-      digits[i] = '0';
-    } else {
-      ++digits[i];
-      return false;
-    }
-  }
-  return true;
-}
 
 std::set<std::string> g_reported;
 
@@ -95,90 +74,10 @@ Text cell(const nlohmann::json& row, std::string_view column) {
 
 bool filled(const Text& t) { return t && !t->empty(); }
 
-int ToInt(std::string_view s) {
-  s = trim(s);
-  bool negative = false;
-  if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
-    negative = s.front() == '-';
-    s.remove_prefix(1);
-  }
-  if (s.empty()) return 0;
-  for (char c : s)
-    if (c < '0' || c > '9') return 0;
-  std::int64_t v = 0;
-  for (char c : s) {
-    v = v * 10 + (c - '0');
-    if (v > 2147483648LL) return 0;
-  }
-  if (negative) v = -v;
-  if (v > 2147483647LL || v < -2147483648LL) return 0;
-  return static_cast<int>(v);
-}
-
-float ToFloat(std::string_view s) {
-  s = trim(s);
-  bool negative = false;
-  if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
-    negative = s.front() == '-';
-    s.remove_prefix(1);
-  }
-  // from_chars would also take "inf", "nan" and a second sign; only digits, a point and an exponent count.
-  if (s.empty() || !((s.front() >= '0' && s.front() <= '9') || s.front() == '.')) return 0.0f;
-  float v = 0.0f;
-  auto r = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
-  if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v)) return 0.0f;
-  return negative ? -v : v;
-}
-
-std::string StrN(int i) { return std::to_string(i); }
-
-std::string StrF(float f, int decimals) {
-  if (!std::isfinite(f)) f = 0.0f;
-  const bool negative = std::signbit(f);
-  char buf[64];
-  // Seven significant digits first, as float formatting does: the noise of a float product
-  // (3 * 0.015f is 0.044999998f) stays out of the rounding.
-  auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(f), std::chars_format::scientific, 6);
-  std::string_view sci(buf, r.ptr - buf);  // d.dddddde±XX
-  size_t epos = sci.find('e');
-  std::string digits;
-  for (char c : sci.substr(0, epos))
-    if (c != '.') digits += c;
-  int exp10 = 0;
-  std::from_chars(sci.data() + epos + 1 + (sci[epos + 1] == '+'), sci.data() + sci.size(), exp10);
-
-  // Lay the digits out as integer part and fraction.
-  std::string int_part, frac;
-  const int int_len = exp10 + 1;
-  if (int_len <= 0) {
-    int_part = "0";
-    frac = std::string(static_cast<size_t>(-int_len), '0') + digits;
-  } else if (static_cast<size_t>(int_len) >= digits.size()) {
-    int_part = digits + std::string(static_cast<size_t>(int_len) - digits.size(), '0');
-  } else {
-    int_part = digits.substr(0, static_cast<size_t>(int_len));
-    frac = digits.substr(static_cast<size_t>(int_len));
-  }
-  const size_t n = static_cast<size_t>(decimals < 0 ? 0 : decimals);
-  bool round_up = frac.size() > n && frac[n] >= '5';
-  frac.resize(n, '0');
-  if (round_up) {
-    std::string all = int_part + frac;
-    if (increment_digits(all)) all.insert(all.begin(), '1');
-    int_part = all.substr(0, all.size() - n);
-    frac = all.substr(all.size() - n);
-  }
-  bool zero = int_part.find_first_not_of('0') == std::string::npos &&
-              frac.find_first_not_of('0') == std::string::npos;
-  std::string out;
-  if (negative && !zero) out += '-';
-  out += int_part;
-  if (n > 0) {
-    out += '.';
-    out += frac;
-  }
-  return out;
-}
+int ToInt(std::string_view s) { return tool::ToInt(s); }
+float ToFloat(std::string_view s) { return tool::ToFloat(s); }
+std::string StrN(int i) { return tool::StrN(i); }
+std::string StrF(float f, int decimals) { return tool::StrF(f, decimals); }
 
 std::vector<std::string_view> split(std::string_view s, char sep) {
   std::vector<std::string_view> parts;

@@ -117,17 +117,18 @@ Text cell(const nlohmann::json& row, std::string_view column);
 bool filled(const Text& t);
 inline std::string_view view(const Text& t) { return t ? std::string_view(*t) : std::string_view(); }
 
-// Invariant-culture conversions that never fail. ToInt: optional blanks around an optional sign and
-// decimal digits, within 32 bits; anything else is 0. ToFloat: also a decimal point and an exponent,
-// no thousands separators; anything else, or a value outside the float range, is 0.
+// The table loaders' names for tool's conversions (shell/tool.h): they never fail and ignore the
+// locale. ToInt: optional blanks around an optional sign and decimal digits, within 32 bits;
+// anything else is 0. ToFloat: also a decimal point and an exponent, no thousands separators;
+// anything else, or a value outside the float range, is 0.
 int ToInt(std::string_view s);
 inline int ToInt(const Text& t) { return ToInt(view(t)); }
 inline int ToInt(const std::string& s) { return ToInt(std::string_view(s)); }
-inline int ToInt(const char* s) { return ToInt(std::string_view(s)); }
+inline int ToInt(const char* s) { return s ? ToInt(std::string_view(s)) : 0; }
 float ToFloat(std::string_view s);
 inline float ToFloat(const Text& t) { return ToFloat(view(t)); }
 inline float ToFloat(const std::string& s) { return ToFloat(std::string_view(s)); }
-inline float ToFloat(const char* s) { return ToFloat(std::string_view(s)); }
+inline float ToFloat(const char* s) { return s ? ToFloat(std::string_view(s)) : 0.0f; }
 // Plain decimal digits with a leading "-" for negatives.
 std::string StrN(int i);
 // `f` with `decimals` decimals: the float is taken to seven significant digits, then rounded half
