@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -84,6 +86,8 @@ class Loop {
         const uint64_t now = SDL_GetPerformanceCounter();
         dt = std::clamp(static_cast<double>(now - last_counter_) / SDL_GetPerformanceFrequency(), 0.0, kMaxStep);
         last_counter_ = now;
+      } else {
+        await_network();
       }
       Scene::main().frame(dt);
       Input::end_frame();  // what the script injects next is for the next frame
@@ -98,7 +102,8 @@ class Loop {
       if (!window_ && opts_.seconds < 0 && !script_ && Time::unscaled_time() >= kDefaultHeadlessSeconds) break;
       if (window_) pace();
     }
-    if (quitting) App::on_quit.raise();
+    // Every end of a run is a quit, so the game's quit save runs headless too.
+    App::on_quit.raise();
     if (!opts_.screenshot.empty() && !screenshot(opts_.screenshot)) code = code ? code : 3;
     stop();
     return code;
@@ -106,6 +111,21 @@ class Loop {
 
  private:
   static constexpr double kDefaultHeadlessSeconds = 10;
+  static constexpr double kNetworkWaitCap = 120;  // wall seconds; every request has its own time-outs
+
+  // Headless game time does not pass while a request is out, and answers come in the order sent,
+  // so a run repeats itself frame for frame whatever the network's speed.
+  void await_network() {
+    const auto start = std::chrono::steady_clock::now();
+    while (Http::in_flight() > 0) {
+      if (std::chrono::steady_clock::now() - start > std::chrono::duration<double>(kNetworkWaitCap)) {
+        Log::warn("headless run: a request is still out after " + std::to_string(int(kNetworkWaitCap)) +
+                  " s; going on");
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
 
   bool start(const std::function<void()>& boot) {
     Dispatch::bind_main_thread();
@@ -144,6 +164,7 @@ class Loop {
     }
 
     if (opts_.headless) {
+      Http::set_worker_count(1);
       SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
       Screen::set_view(opts_.view_width, opts_.view_height, {0, 0});
     } else {

@@ -19,6 +19,8 @@ namespace eng {
 namespace {
 
 constexpr int kWorkers = 4;
+std::atomic<int> g_in_flight{0};
+std::atomic<int> g_worker_count{kWorkers};
 constexpr long kMaxRedirects = 10;
 constexpr const char* kCancelled = "cancelled";
 
@@ -28,8 +30,9 @@ struct Job {
 };
 
 void complete(std::function<void(HttpResponse)>& done, HttpResponse response) {
-  if (!done) return;
-  Dispatch::post([done = std::move(done), response = std::move(response)]() mutable { done(std::move(response)); });
+  if (done)
+    Dispatch::post([done = std::move(done), response = std::move(response)]() mutable { done(std::move(response)); });
+  --g_in_flight;
 }
 
 HttpResponse failure(std::string error) {
@@ -216,7 +219,7 @@ class Pool {
   void start_locked() {
     static std::once_flag curl_ready;
     std::call_once(curl_ready, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    for (int i = 0; i < kWorkers; ++i) {
+    for (int i = 0; i < g_worker_count.load(); ++i) {
       try {
         threads_.emplace_back([this] { work(); });
       } catch (const std::exception& e) {
@@ -263,12 +266,20 @@ Pool& pool() {
 }  // namespace
 
 void Http::send(HttpRequest request, std::function<void(HttpResponse)> done) {
+  // The count drops when the answer is posted, so a headless loop can wait for it before the
+  // next frame.
+  ++g_in_flight;
   try {
     pool().submit(Job{std::move(request), std::move(done)});
   } catch (const std::exception& e) {
     Log::error(std::string("http: could not queue a request: ") + e.what());
+    --g_in_flight;
   }
 }
+
+int Http::in_flight() { return g_in_flight.load(); }
+
+void Http::set_worker_count(int n) { g_worker_count = n < 1 ? 1 : n; }
 
 void Http::shutdown() { pool().stop(); }
 

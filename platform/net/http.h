@@ -34,6 +34,11 @@ class Http {
   // Cancels queued and running requests (their `done` still gets posted, with "cancelled") and
   // joins the workers. A later send() starts them again.
   static void shutdown();
+  // Requests sent whose answer has not been posted yet.
+  static int in_flight();
+  // Workers started with the next request (default 4). One worker answers in the order sent,
+  // which a headless run needs to repeat itself frame for frame.
+  static void set_worker_count(int n);
 };
 
 }  // namespace eng

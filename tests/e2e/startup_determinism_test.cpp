@@ -68,11 +68,9 @@ std::string pixel_difference(const std::string& a_path, const std::string& b_pat
   return out;
 }
 
-// Disabled until headless runs are repeatable. Game time runs ahead of the download and clock
-// threads, so the frame each answer lands on varies from run to run (the screenshot catches the
-// title notice's pulse at another phase), and the clock's two start-up requests log in whichever
-// order they finish.
-TEST(Determinism, DISABLED_TwoRunsWithTheSameSeedAndScriptWriteTheSameLogAndTheSameScreenshot) {
+// Headless game time waits for requests that are out and answers come in the order sent, so the
+// frame each answer lands on, and everything after it, is the same in every run.
+TEST(Determinism, TwoRunsWithTheSameSeedAndScriptWriteTheSameLogAndTheSameScreenshot) {
   test::TempDir dir;
   ASSERT_FALSE(dir.path().empty());
   test::TableServer host;
