@@ -38,8 +38,10 @@ std::shared_ptr<eng::Completion<bool>> g_upload_idle = std::make_shared<eng::Com
 const bool registered = ResetRegistry::add("nanoo_data", &nanoo_data::Reset);
 
 // Long texts are cut in the log: a whole save on every line would swamp it.
+// Save texts and stored forms are logged as their opening and their size, never whole: the log
+// must not hold what a storage call answered.
 std::string clip(std::string_view text) {
-  constexpr size_t kMax = 1000;
+  constexpr size_t kMax = 64;
   if (text.size() <= kMax) return std::string(text);
   size_t cut = kMax;
   while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;

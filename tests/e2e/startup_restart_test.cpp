@@ -36,7 +36,7 @@ std::string unpacked(std::string stored) {
 }
 
 // The first `n` characters of a save text, as the log shows what a load adopts.
-std::string opening(const std::string& text, size_t n = 300) { return text.substr(0, std::min(n, text.size())); }
+std::string opening(const std::string& text, size_t n = 64) { return text.substr(0, std::min(n, text.size())); }
 
 class Restart : public testing::Test {
  protected:
