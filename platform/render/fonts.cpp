@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "platform/core/log.h"
+#include "platform/io/files.h"
 #include "platform/res/resources.h"
 
 namespace eng {
@@ -79,11 +80,21 @@ TTF_Font* open_font(const std::string& font, int size, bool bold) {
   if (!font.empty()) {
     auto it = f.resolved.find(font);
     if (it == f.resolved.end()) {
+      // A font name may stand for the default font: "font/<name>.alias" holds "noto" or
+      // "noto-bold", so the names the game's texts use need no font files of their own.
+      if (const std::string alias = Resources::resolve("font/" + font, {".alias"}); !alias.empty()) {
+        const std::string target = fs::read(alias).value_or("");
+        const bool alias_bold = target.rfind("noto-bold", 0) == 0;
+        f.resolved.emplace(font, alias_bold ? "<default-bold>" : "<default>");
+        return open_font("", size, bold || alias_bold);
+      }
       std::string file = Resources::resolve("font/" + font, {".ttf", ".otf", ".ttc"});
       if (file.empty()) Log::error("font missing: \"" + font + "\" (no font/" + font +
                                    ".ttf, .otf or .ttc under the resource roots); using the default font");
       it = f.resolved.emplace(font, file).first;
     }
+    if (it->second == "<default>" || it->second == "<default-bold>")
+      return open_font("", size, bold || it->second == "<default-bold>");
     if (!it->second.empty())
       if (TTF_Font* t = open_file(f, it->second, 0, size, bold, bold)) return t;
   }

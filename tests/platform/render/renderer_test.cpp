@@ -314,6 +314,18 @@ TEST_F(OffscreenRenderer, AMissingFontIsLoggedOnceAndTheDefaultFontDrawsInstead)
   EXPECT_EQ(log.count({"font missing", "\"nope\""}), 1) << log.dump();
 }
 
+TEST_F(OffscreenRenderer, AFontAliasStandsForTheDefaultFontInItsWeightWithoutAnError) {
+  test::LogCapture log;
+  auto r = make();
+  const std::string text = "Hold 123";
+  const int regular = r->measure_text(text, TextStyle{.size = 30}).w;
+  const int bold = r->measure_text(text, TextStyle{.size = 30, .bold = true}).w;
+  ASSERT_NE(regular, bold) << "the weights must differ for this check to mean anything";
+  EXPECT_EQ(r->measure_text(text, TextStyle{.font = "plain", .size = 30}).w, regular);
+  EXPECT_EQ(r->measure_text(text, TextStyle{.font = "heavy", .size = 30}).w, bold);
+  EXPECT_EQ(log.count({"font missing"}), 0) << log.dump();
+}
+
 TEST_F(OffscreenRenderer, SvgSpritesAreRasterisedOncePerSizeBucket) {
   auto r = make(400, 400);
   auto draw_at = [&](float side) {
