@@ -10,14 +10,18 @@ namespace eng {
 std::string country_from_locale(std::string_view locale) {
   size_t end = locale.find_first_of(".@");
   if (end != std::string_view::npos) locale = locale.substr(0, end);
-  size_t sep = locale.find_first_of("_-");
-  if (sep == std::string_view::npos) return "";
-  std::string_view region = locale.substr(sep + 1);
-  if (region.size() != 2) return "";
+  // The region is the two-letter part after the language, past any script: "zh_Hant_TW" gives "TW".
   std::string out;
-  for (char c : region) {
-    if (!std::isalpha(static_cast<unsigned char>(c))) return "";
-    out.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+  size_t start = locale.find_first_of("_-");
+  while (start != std::string_view::npos) {
+    const size_t next = locale.find_first_of("_-", start + 1);
+    const std::string_view part = locale.substr(start + 1, next == std::string_view::npos ? next : next - start - 1);
+    if (part.size() == 2 && std::isalpha(static_cast<unsigned char>(part[0])) &&
+        std::isalpha(static_cast<unsigned char>(part[1]))) {
+      out = {static_cast<char>(std::toupper(static_cast<unsigned char>(part[0]))),
+             static_cast<char>(std::toupper(static_cast<unsigned char>(part[1])))};
+    }
+    start = next;
   }
   return out;
 }

@@ -453,7 +453,7 @@ TEST(CountryFromLocale, TakesTheRegionOfTheLocaleName) {
   const std::pair<const char*, const char*> cases[] = {
       {"ko_KR.UTF-8", "KR"}, {"en-us", "US"}, {"de_DE@euro", "DE"}, {"ja_JP", "JP"},
       {"C", ""},             {"POSIX", ""},   {"en", ""},           {"", ""},
-      {"zh_Hant_TW", ""},    {"x_1A", ""},
+      {"zh_Hant_TW", "TW"},  {"zh-hant-tw", "TW"}, {"x_1A", ""},
   };
   for (const auto& [locale, country] : cases) EXPECT_EQ(country_from_locale(locale), country) << locale;
 }
