@@ -13,12 +13,12 @@ class RecordingRenderer : public eng::Renderer {
   enum class Kind { Fill, Sprite, Text, PushClip, PopClip };
   struct Op {
     Kind kind;
-    eng::Rect px;           // Fill, Sprite, PushClip: the rect; Text: (x, y) of the run
-    eng::Color color;       // Fill colour, Sprite tint, Text colour
-    std::string text;       // Text run, or sprite path
-    eng::SpriteDraw sprite;
-    eng::TextStyle style;
-    eng::Rect clip;         // innermost clip at the time (w < 0: none)
+    eng::Rect px = {};      // Fill, Sprite, PushClip: the rect; Text: (x, y) of the run
+    eng::Color color = {};  // Fill colour, Sprite tint, Text colour
+    std::string text = {};  // Text run, or sprite path
+    eng::SpriteDraw sprite = {};
+    eng::TextStyle style = {};
+    eng::Rect clip = {};    // innermost clip at the time (w < 0: none)
   };
 
   RecordingRenderer(int w = 720, int h = 1280) : w_(w), h_(h) {}

@@ -16,7 +16,7 @@ TEST(nanoo_resource, EveryCurrencyKeyHasItsTwoLetterCodeAndAnyOtherKeyNone) {
       {"IDEA_PIECE", "IP"}, {"TIME_TICKET", "TT"}, {"FUND", ""}, {"gem", ""}, {"", ""}};
   for (const auto& [key, code] : table) {
     EXPECT_EQ(nanoo_resource::code(key), code) << key;
-    if (*code) EXPECT_EQ(nanoo_resource::resource_key(code), key);
+    if (*code) { EXPECT_EQ(nanoo_resource::resource_key(code), key); }
   }
   EXPECT_EQ(nanoo_resource::resource_key("XX"), "");
 }

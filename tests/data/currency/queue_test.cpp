@@ -80,7 +80,7 @@ TEST(userData_que_resource, AChangeThatStartsAPushIsOnDiskBeforeThePushGoesOut) 
     ASSERT_TRUE(text);
     EXPECT_NE(text->find(R"({"Key":"DIAMOND","Value":7)"), std::string::npos) << *text;
     // The totals it sends are on disk too, so a restart sends the same ones.
-    if (stuck == BackendCall::WalletSet) EXPECT_NE(text->find(R"("Pushed":8)"), std::string::npos) << *text;
+    if (stuck == BackendCall::WalletSet) { EXPECT_NE(text->find(R"("Pushed":8)"), std::string::npos) << *text; }
     pay.cancel();
   }
 }

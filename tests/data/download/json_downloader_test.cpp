@@ -134,7 +134,7 @@ TEST_F(TableDownload, EachFileIsSizedThenDownloadedOneAfterAnotherInTheFixedOrde
       "GET /8390_language.json"};
   EXPECT_EQ(host_.seen_lines(), want);
   for (auto& r : host_.seen())
-    if (r.method == "HEAD") EXPECT_EQ(r.accept_encoding, "identity") << r.path;
+    if (r.method == "HEAD") { EXPECT_EQ(r.accept_encoding, "identity") << r.path; }
   std::vector<std::string> order;
   for (auto& [key, text] : json::downloads()) order.push_back(key);
   EXPECT_EQ(order, (std::vector<std::string>{"wave", "strs", "news", "wave_units", "language"}));
@@ -219,7 +219,7 @@ TEST_F(TableDownload, ASizeIsRecordedOnlyAboveOneAndOnlyForTheBodyItDescribes) {
     host_.set("news", c.news);
     ASSERT_TRUE(Pass().has_value());
     EXPECT_EQ(game::prefs::Is(record_of("news")), c.recorded);
-    if (c.recorded) EXPECT_EQ(game::prefs::Get_long(record_of("news")), static_cast<int64_t>(c.news.body.size()));
+    if (c.recorded) { EXPECT_EQ(game::prefs::Get_long(record_of("news")), static_cast<int64_t>(c.news.body.size())); }
   }
 }
 
@@ -254,7 +254,7 @@ TEST_F(TableDownload, ACachedFileThatIsGoneOrNotItsRecordedSizeIsDownloadedInste
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
     eng::fs::remove(json_downloader::GetSavePath("strs"));
-    if (c.on_disk) ASSERT_TRUE(eng::fs::write(json_downloader::GetSavePath("strs"), *c.on_disk));
+    if (c.on_disk) { ASSERT_TRUE(eng::fs::write(json_downloader::GetSavePath("strs"), *c.on_disk)); }
     game::prefs::Set_long(record_of("strs"), static_cast<int64_t>(fresh.size()));
     host_.set("strs", {.body = fresh});
     test::LogCapture log;

@@ -56,8 +56,8 @@ TEST_F(LoadFlow, EachMixOfSourcesAdoptsTheRightCopyAndNeverUploadsOverAFailedRea
             if (!upload_ok) fake->save_replies[nanoo_data::KEY_SAVE] = eng::FakeReply::failure("NETWORK");
             if (!clear_ok) fake->save_replies[nanoo_data::KEY_FORCE] = eng::FakeReply::failure("NETWORK");
             const std::string file = nanoo_data::path_saveFile();
-            if (local == Local::Valid) ASSERT_TRUE(eng::fs::write(file, stored_model("local")));
-            if (local == Local::Damaged) ASSERT_TRUE(eng::fs::write(file, kDamagedFile));
+            if (local == Local::Valid) { ASSERT_TRUE(eng::fs::write(file, stored_model("local"))); }
+            if (local == Local::Damaged) { ASSERT_TRUE(eng::fs::write(file, kDamagedFile)); }
             const std::string cloud_before = *slot(nanoo_data::KEY_SAVE);
 
             auto load = start();

@@ -56,7 +56,7 @@ TEST_F(Prefs, TheFillerFollowsEveryUtf8CharacterAndComesOffAgain) {
     const auto deep_chars = chars(deep);
     ASSERT_EQ(deep_chars.size(), 7 * c.characters);
     for (size_t i = 0; i < deep_chars.size(); ++i)
-      if (i % 7) EXPECT_NE(prefs::noiseString.substr(0, 72).find(deep_chars[i]), std::string_view::npos);
+      if (i % 7) { EXPECT_NE(prefs::noiseString.substr(0, 72).find(deep_chars[i]), std::string_view::npos); }
     EXPECT_EQ(prefs::DecodeDeepValue(deep), c.text);
   }
   // An odd length keeps its last character; decoding looks at positions, never at the fillers.

@@ -100,7 +100,7 @@ TEST_F(SaveText, PythonsGzipBase64AndJsonModulesReadTheStoredForm) {
 }
 
 TEST_F(SaveText, PackingIsLosslessAndAPlainTextPassesUnchanged) {
-  for (const std::string text : {std::string(), std::string("data_sys@{}"), std::string("한글 #@|||"),
+  for (const std::string& text : {std::string(), std::string("data_sys@{}"), std::string("한글 #@|||"),
                                  std::string(100000, 'x')}) {
     const std::string stored = std::string(nanoo_data::PREFIX) + compressor::CompressString(text);
     EXPECT_EQ(nanoo_data::Decompress(stored), text);

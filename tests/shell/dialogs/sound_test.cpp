@@ -178,7 +178,7 @@ TEST_F(SoundTest, MusicFollowsTheSceneAndTheMap) {
                {"battle", 112, ""},          {"battle", 99, ""},            {"result", 1, ""}};
   for (const auto& c : cases) {
     EXPECT_EQ(Sound::TrackName(c.type, c.map), c.track) << c.type << " " << c.map;
-    if (*c.track) EXPECT_FALSE(eng::Audio::find_clip(c.track).empty()) << c.track;
+    if (*c.track) { EXPECT_FALSE(eng::Audio::find_clip(c.track).empty()) << c.track; }
   }
 }
 
