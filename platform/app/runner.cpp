@@ -95,7 +95,10 @@ class Loop {
         code = 2;
         break;
       }
-      if (window_) present(*renderer_);
+      if (window_) {
+        follow_text_input();
+        present(*renderer_);
+      }
       if (App::quit_requested()) quitting = true;
       if (opts_.seconds >= 0 && Time::unscaled_time() + 1e-9 >= opts_.seconds) break;
       if (script_ && script_->finished() && opts_.seconds < 0) break;
@@ -183,7 +186,7 @@ class Loop {
       if (!renderer_) return false;
       Renderer::set_current(renderer_.get());
       fit_view(renderer_->width(), renderer_->height());
-      SDL_StartTextInput();
+      SDL_StopTextInput();
       last_counter_ = SDL_GetPerformanceCounter();
     }
     Audio::init(opts_.headless);
@@ -262,6 +265,16 @@ class Loop {
       }
     }
     return closed;
+  }
+
+  // Typed text (and the desktop's input method) only while an input field has focus.
+  void follow_text_input() {
+    const bool want = ui_bridge::text_input_active();
+    if (want == (SDL_IsTextInputActive() == SDL_TRUE)) return;
+    if (want)
+      SDL_StartTextInput();
+    else
+      SDL_StopTextInput();
   }
 
   void present(Renderer& r) {

@@ -24,4 +24,6 @@ std::optional<std::string> label_text(GameObject* o) {
   return std::nullopt;
 }
 
+bool text_input_active() { return UiSystem::text_input_active(); }
+
 }  // namespace eng::ui_bridge

@@ -15,6 +15,8 @@ void dispatch_input();
 void render(Renderer& r);
 std::optional<Vec2> screen_center(GameObject* o);
 std::optional<std::string> label_text(GameObject* o);
+// True while an input field takes typed text.
+bool text_input_active();
 }  // namespace ui_bridge
 
 }  // namespace eng
