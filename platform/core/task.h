@@ -280,6 +280,8 @@ class Completion {
 
 // Awaits an SDK-style call: `start` receives a callback to call once with the result, from any
 // thread; a foreign-thread call is posted to the main thread. Calls after the first are ignored.
+// Build `start` as a named local before the co_await: GCC 12 has been seen to free a capturing
+// lambda temporary twice when it is converted inside the co_await operand.
 template <class T>
 Task<T> wait_callback(std::function<void(std::function<void(T)>)> start);
 
