@@ -2,6 +2,8 @@
 // at once, with and without the software render at 720x1280.
 #include <benchmark/benchmark.h>
 
+#include "bench/floor.h"
+
 #include "platform/app/screen.h"
 #include "platform/audio/audio.h"
 #include "platform/core/dispatch.h"
@@ -61,12 +63,14 @@ void BM_BusyFrameWithSoftwareRender(benchmark::State& state) {
   build();
   auto renderer = eng::Renderer::create_offscreen(720, 1280);
   eng::Renderer::set_current(renderer.get());
+  bench::FloorTimer timer;
   for (auto _ : state) {
     eng::Scene::main().frame(1.0 / 60);
     renderer->begin_frame({0.1f, 0.1f, 0.1f, 1});
     eng::UiSystem::render(*renderer);
     renderer->end_frame();
   }
+  timer.report(state);
   const eng::RenderStats s = renderer->stats();
   state.counters["sprite_rasters"] = s.sprite_rasters;
   state.counters["text_rasters"] = s.text_rasters;

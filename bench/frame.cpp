@@ -1,6 +1,8 @@
 // Frame cost of a busy scene: 2,000 objects with 500 labels, with and without the software render.
 #include <benchmark/benchmark.h>
 
+#include "bench/floor.h"
+
 #include "platform/app/screen.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -60,12 +62,14 @@ void BM_FrameWithSoftwareRender(benchmark::State& state) {
   eng::Scene scene;
   build(scene);
   auto renderer = eng::Renderer::create_offscreen(720, 1280);
+  bench::FloorTimer timer;
   for (auto _ : state) {
     scene.frame(1.0 / 60);
     renderer->begin_frame({0.1f, 0.1f, 0.1f, 1});
     eng::UiSystem::render(*renderer);
     renderer->end_frame();
   }
+  timer.report(state);
 }
 BENCHMARK(BM_FrameWithSoftwareRender)->Unit(benchmark::kMillisecond);
 

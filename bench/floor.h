@@ -1,0 +1,104 @@
+// The floor every rendered figure is compared with: a plain loop blending one full 720x1280 screen
+// source-over (F). Machines and loads differ, so a drawing benchmark reports its time as a multiple
+// of F measured in the same process ("xFloor"), beside the time itself.
+//
+//   #include "bench/floor.h"
+//   void BM_Mine(benchmark::State& state) {
+//     bench::FloorTimer timer;
+//     for (auto _ : state) { ... }
+//     timer.report(state);  // sets state.counters["xFloor"]
+//   }
+#pragma once
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+namespace bench {
+
+constexpr int kFloorW = 720, kFloorH = 1280;
+
+// One full screen of a non-premultiplied ARGB source blended over an opaque destination.
+// Red and blue share one multiply (each product fits in its own 16 bits), green another.
+inline void floor_blend(const std::vector<uint32_t>& src, std::vector<uint32_t>& dst) {
+  const size_t n = std::min(src.size(), dst.size());
+  const uint32_t* s = src.data();
+  uint32_t* d = dst.data();
+  for (size_t i = 0; i < n; ++i) {
+    const uint32_t sp = s[i], dp = d[i];
+    const uint32_t a = sp >> 24, ia = 255 - a;
+    uint32_t rb = (sp & 0x00FF00FFu) * a + (dp & 0x00FF00FFu) * ia;
+    uint32_t g = ((sp >> 8) & 0xFFu) * a + ((dp >> 8) & 0xFFu) * ia;
+    rb = ((rb + 0x00010001u + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    g = ((g + 1 + (g >> 8)) >> 8) & 0xFFu;
+    d[i] = 0xFF000000u | rb | (g << 8);
+  }
+}
+
+struct FloorPixels {
+  std::vector<uint32_t> src, dst;
+  FloorPixels() : src(size_t(kFloorW) * kFloorH), dst(size_t(kFloorW) * kFloorH, 0xFF202020u) {
+    // Every alpha from 0 to 255 and varied colours, so no pixel takes a shortcut.
+    for (size_t i = 0; i < src.size(); ++i)
+      src[i] = (uint32_t((i * 7) & 0xFF) << 24) | (uint32_t((i * 13) & 0xFF) << 16) |
+               (uint32_t((i * 29) & 0xFF) << 8) | uint32_t((i * 31) & 0xFF);
+  }
+};
+
+// F in seconds: the median of repeated floor blends, measured once per process.
+inline double floor_seconds() {
+  static const double f = [] {
+    FloorPixels px;
+    std::vector<double> runs;
+    const auto begin = std::chrono::steady_clock::now();
+    while (runs.size() < 15 || (runs.size() < 200 && std::chrono::steady_clock::now() - begin < std::chrono::milliseconds(300))) {
+      const auto t0 = std::chrono::steady_clock::now();
+      floor_blend(px.src, px.dst);
+      benchmark::DoNotOptimize(px.dst.data());
+      benchmark::ClobberMemory();
+      runs.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    std::nth_element(runs.begin(), runs.begin() + runs.size() / 2, runs.end());
+    return runs[runs.size() / 2];
+  }();
+  return f;
+}
+
+// Sets the counter "xFloor" on `state`: the benchmark's wall time per iteration as a multiple of F.
+inline void set_floor_counter(benchmark::State& state, double seconds_per_iteration) {
+  const double f = floor_seconds();
+  if (f > 0) state.counters["xFloor"] = seconds_per_iteration / f;
+  state.counters["F_ms"] = f * 1e3;
+}
+
+// Times the benchmark loop from its construction to report(); construct it right before the loop.
+class FloorTimer {
+ public:
+  FloorTimer() : start_(((void)floor_seconds(), std::chrono::steady_clock::now())) {}
+  void report(benchmark::State& state) const {
+    const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    if (state.iterations() > 0) set_floor_counter(state, spent / static_cast<double>(state.iterations()));
+  }
+
+ private:
+  std::chrono::steady_clock::time_point start_;
+};
+
+// BM_Floor itself, so every benchmark binary that reports xFloor also shows F beside it.
+inline void BM_Floor(benchmark::State& state) {
+  FloorPixels px;
+  for (auto _ : state) {
+    floor_blend(px.src, px.dst);
+    benchmark::DoNotOptimize(px.dst.data());
+    benchmark::ClobberMemory();
+  }
+  state.counters["F_ms"] = floor_seconds() * 1e3;
+}
+
+}  // namespace bench
+
+// Registered once per binary (an inline variable has one definition however many files include it).
+inline const auto* const bench_floor_registration =
+    benchmark::RegisterBenchmark("BM_Floor", bench::BM_Floor)->Unit(benchmark::kMillisecond);
