@@ -7,6 +7,7 @@
 #include "data/userData.h"
 #include "data/userData_outgame.h"
 #include "data/userData_que_resource.h"
+#include "lobby/Lobby_leader.h"
 #include "platform/core/log.h"
 #include "platform/ui/label.h"
 #include "shell/reset_registry.h"
@@ -74,7 +75,7 @@ struct Binder {
 
 Resource_calls Resource_calls::defaults() {
   return Resource_calls{
-      .Lobby_leader_SetUI_ideaPiece = [] {},
+      .Lobby_leader_SetUI_ideaPiece = [] { eng::spawn(Lobby_leader::SetUI_ideaPiece()); },
       .Fund_Check_new = [] {},
       .userData_Save = [] { return userData::Save(); },
       .StageManager_coin = [] { return 0; },

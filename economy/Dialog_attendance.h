@@ -8,6 +8,8 @@ class Dialog_attendance {
  public:
   // Asynchronous, not awaited: opens the 7-day calendar.
   static eng::Task<void> Show() { co_return; }
+  // Recomputes the HUD badge of the attendance button.
+  static void Check_new() {}
 };
 
 }  // namespace game

@@ -7,6 +7,10 @@ class Quest {
  public:
   static void Pre() {}
   static void OnHide() {}
+  // The one hook through which the game advances a quest.
+  static void Progress(int questId) {}
+  // Recomputes the HUD badge of the quest button.
+  static void Check_new() {}
 };
 
 }  // namespace game

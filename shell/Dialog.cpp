@@ -101,6 +101,8 @@ void Dialog::Pre() {
 bool Dialog::Begin(bool ok, bool cancel, bool buy) {
   if (!bind()) return false;
   RemoveAllListeners();
+  // A confirmation that shows a name as plain text turns markup off; the next dialog has it back.
+  if (t_desc) t_desc->set_rich_text(true);
   set_button(btn_ok, ok);
   set_button(btn_cancel, cancel);
   set_button(btn_buy, buy);

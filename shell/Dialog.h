@@ -93,6 +93,16 @@ class Dialog {
   static void Show_error();
   static void Show_versionUpdate();
 
+  // The lobby's confirmations (built with the lobby): opening a locked research slot for gems,
+  // starting a research for ideas, unlocking a leader. Each buy spends first and grants only what
+  // was paid for.
+  static void Show_unlockTechSlot(int slotId, int price);
+  static void Show_researchTech(int techId);
+  static void Show_unlockLeader();
+  static eng::Task<void> Press_unlockTechSlot(int slotId, int price);
+  static eng::Task<void> Press_researchTech(int techId);
+  static eng::Task<void> Press_unlockLeader(std::string priceType, std::string priceValue);
+
   // True while the key "dialog" is listed.
   static bool isOpen();
   static dialog_calls& calls();

@@ -3,6 +3,7 @@
 #pragma once
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "platform/core/object.h"
 #include "platform/core/task.h"
@@ -41,6 +42,10 @@ class Fx {
   static void Show_rewardResource(const std::string& type, int rewardValue) {
     FxQueueManager::EnqueueRewardResource(type, rewardValue);
   }
+  // The level-up popup for an upgrade item the level unlocked (built with the lobby).
+  static void Show_levelup(int itemId);
+  // The popup listing the researches a completion opened (built with the lobby).
+  static void Show_rewardResearch(const std::vector<int>& ids);
 };
 
 }  // namespace game

@@ -117,10 +117,15 @@ TEST_F(Restart, AQuitInTheLobbySavesLocallyAndTheNextRunLoadsThatFileUploadsItAn
   EXPECT_EQ(second.err.find("||| LOCAL DATA DELETE FAIL"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(local_path));
   // The cloud now holds the local save, with the upload counted.
+  // The lobby reads the wallet, so the saved count is whatever the first run's calls made it.
   std::string uploaded = local;
-  const std::string count = "\"COUNT_CALL_NANOO\":\"0\"";
-  ASSERT_NE(uploaded.find(count), std::string::npos) << local;
-  uploaded.replace(uploaded.find(count), count.size(), "\"COUNT_CALL_NANOO\":\"1\"");
+  const std::string mark = "\"COUNT_CALL_NANOO\":\"";
+  const size_t at = uploaded.find(mark);
+  ASSERT_NE(at, std::string::npos) << local;
+  const size_t digits = at + mark.size(), end = uploaded.find('"', digits);
+  ASSERT_NE(end, std::string::npos) << local;
+  const int saved_count = std::stoi(uploaded.substr(digits, end - digits));
+  uploaded.replace(digits, end - digits, std::to_string(saved_count + 1));
   EXPECT_EQ(unpacked(backend(data_, {"slot", game::nanoo_data::KEY_SAVE}, dir_.path())), uploaded);
 }
 

@@ -160,6 +160,8 @@ TEST(StartUp, InTheGameTheHubIsPreparingAndTheWindowListFollowsEachStepToTheLobb
       {"preparing", {"title"}, true, false, "", true, 0, false},
       {"preparing", {"title"}, false, false, "", true, 0, false},
       {"preparing", {"title"}, false, false, "", true, 1, false},
+      // The lobby draws itself for the selected leader (its balances are read) before its key goes in.
+      {"lobby", {}, false, false, "", false, 2, true},
       {"lobby", {"lobby"}, false, false, "", false, 2, true},
   };
   EXPECT_EQ(steps, expected);

@@ -1,0 +1,326 @@
+#include "lobby/Lobby.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "data/Resource.h"
+#include "data/json.h"
+#include "data/json_config.h"
+#include "data/json_leader.h"
+#include "data/json_levelReward.h"
+#include "data/json_upgrade_item.h"
+#include "data/userData.h"
+#include "economy/Bank.h"
+#include "economy/Dialog_attendance.h"
+#include "economy/Fund.h"
+#include "economy/Pass.h"
+#include "economy/Quest.h"
+#include "lobby/Dialog_collection.h"
+#include "lobby/Lobby_leader.h"
+#include "lobby/Lobby_leader_info.h"
+#include "lobby/Lobby_map.h"
+#include "lobby/Lobby_tech.h"
+#include "lobby/Lobby_upgrade_list.h"
+#include "lobby/MyResearch.h"
+#include "platform/core/log.h"
+#include "platform/ui/button.h"
+#include "platform/ui/label.h"
+#include "shell/Dialog.h"
+#include "shell/FxQueueManager.h"
+#include "shell/Sound.h"
+#include "shell/Tutorial.h"
+#include "shell/debug.h"
+#include "shell/reset_registry.h"
+#include "shell/states.h"
+#include "shell/tool.h"
+#include "shell/v.h"
+
+namespace game {
+namespace {
+
+lobby_calls g_calls = lobby_calls::defaults();
+
+const bool registered = ResetRegistry::add("Lobby", &Lobby::Reset);
+
+eng::Button* button_at(eng::GameObject* root, std::string_view path) {
+  eng::GameObject* o = root ? root->find(path) : nullptr;
+  eng::Button* b = o ? o->get_component<eng::Button>() : nullptr;
+  if (!b) eng::Log::error("Lobby: no button \"" + std::string(path) + "\" in the lobby window");
+  return b;
+}
+
+void wire(std::string_view path, std::function<void()> fn) {
+  if (eng::Button* b = button_at(Lobby::tr.get(), path)) b->on_click.add(std::move(fn));
+}
+
+eng::Ref<eng::GameObject> bind_window(const char* path) {
+  eng::GameObject* ui = v::trUI();
+  eng::GameObject* o = ui ? ui->find(path) : nullptr;
+  if (!o) eng::Log::warn(std::string("Lobby: no window \"") + path + "\" under the UI root");
+  tool::HideLayout(o);
+  return o ? o->ref() : eng::Ref<eng::GameObject>{};
+}
+
+void set_button(eng::Button* b, bool on, int caption) {
+  if (!b) return;
+  b->game_object().set_active(on);
+  if (on && caption) tool::SetLabel(v::label_at(&b->game_object(), "t"), json::strUI(caption));
+}
+
+// The gate of a tutorial-bound button: open once the tutorial is finished, or at its one step.
+bool gate(int step) { return Tutorial::isTutorialClear() || Tutorial::processId == step; }
+
+// The leader table's "price": a currency name, "." and an amount; a bare amount is a gem amount.
+std::pair<std::string, std::string> leader_price(int leaderId) {
+  const Record* row = json_leader::data().find(tool::StrN(leaderId));
+  const std::string price = row ? std::string(row->text("price")) : std::string();
+  const size_t dot = price.find('.');
+  if (dot == std::string::npos) return {"gem", price};
+  return {price.substr(0, dot), price.substr(dot + 1)};
+}
+
+}  // namespace
+
+lobby_calls lobby_calls::defaults() {
+  return lobby_calls{
+      // The battle's entry stands in until the battle is built: the lobby stays.
+      .Ingame_Continue = [] { debug::show("! the battle is not built yet; the lobby stays"); },
+      .Hud_ui_Set_forLobby = [] {},
+      .Hud_Hide_btnRank = [] {},
+      .anal_Tracking_endLevel = [](int) {},
+  };
+}
+
+lobby_calls& Lobby::calls() { return g_calls; }
+
+int Lobby::exp() { return userData::exp_leader(); }
+void Lobby::set_exp(int value) { userData::set_exp_leader(value); }
+
+bool Lobby::isOwned(int leaderId) {
+  const std::vector<int> owned = userData::myLeaderIds();
+  return std::find(owned.begin(), owned.end(), leaderId) != owned.end();
+}
+
+void Lobby::Close_tips() {
+  Lobby_leader::Hide_tip_ideaPiece();
+  g_calls.Hud_Hide_btnRank();
+}
+
+void Lobby::Pre() {
+  eng::GameObject* ui = v::trUI();
+  eng::GameObject* lobby = ui ? ui->find("window/lobby") : nullptr;
+  if (!lobby) eng::Log::error("Lobby: no window \"window/lobby\" under the UI root");
+  tr = lobby ? lobby->ref() : eng::Ref<eng::GameObject>{};
+  objList_leader = bind_window("window/lobby_upgrade");
+  objList_tech = bind_window("window/lobby_tech");
+  objList_map = bind_window("window/lobby_map");
+
+  Lobby_leader::Pre();
+  Lobby_tech::Pre();
+  Lobby_map::Pre();
+
+  btn_conquest = button_at(lobby, "layout/btns/btn_conquest");
+  btn_upgradeLeader = button_at(lobby, "layout/btns/btn_upgradeLeader");
+  btn_unlockLeader = button_at(lobby, "layout/btns/btn_unlockLeader");
+  btn_map = button_at(lobby, "layout/btns/btn_map");
+  wire("layout/btns/btn_conquest", &Lobby::Press_conquest);
+  wire("layout/btns/btn_upgradeLeader", &Lobby::Press_upgradeLeader);
+  wire("layout/btns/btn_unlockLeader", [] { eng::spawn(Press_unlockLeader()); });
+  wire("layout/leader/btn_myResearch", &Lobby::Press_myResearch);
+  wire("layout/leader/btn_info", &Lobby::Press_info);
+  wire("layout/btns/btn_map", &Lobby::Press_map);
+  tool::HideLayout(lobby);
+}
+
+eng::Task<void> Lobby::Show() {
+  Sound::PlayBgm("lobby");
+  states::stateScene = "lobby";
+  focused_leaderId = userData::selectedLeaderId();
+  co_await Init();
+  if (!states::isOpened(key_LOBBY)) states::openedWindows.push_back(key_LOBBY);
+  tool::ShowLayout(tr.get());
+  // The currency labels show the lobby's counters once the window key is in.
+  eng::spawn(Resource::SetUI());
+  Dialog_attendance::Check_new();
+  Dialog_collection::Check_new();
+  Quest::Check_new();
+  MyResearch::Check_new();
+  g_calls.Hud_ui_Set_forLobby();
+  for (int q : {19, 20, 21, 22}) Quest::Progress(q);
+  if (!Tutorial::isTutorialClear()) Tutorial::OnShow();
+  Lobby_leader_speech::Check_first();
+  co_await Check_levelup();
+  Fund::Check_new();
+  Pass::Check_new();
+  Bank::Check_new();
+}
+
+eng::Task<void> Lobby::Init() {
+  focused_leaderId = userData::selectedLeaderId();
+  focused_mapId = userData::selectedMapId();
+  co_await SetUI();
+}
+
+eng::Task<void> Lobby::SetUI() {
+  eng::spawn(Lobby_leader::SetUI());
+  Lobby_map::SetUI();
+  Lobby_tech::SetUI();
+  SetUI_btns();
+  MyResearch::SetUI();
+  co_await Resource::SetUI();
+}
+
+void Lobby::SetUI_btns() {
+  const bool owned = isOwned();
+  set_button(btn_conquest, owned, 86);
+  set_button(btn_upgradeLeader, owned, 2016);
+  set_button(btn_map, owned, 34);
+  set_button(btn_unlockLeader, !owned, 2011);
+  if (!owned && btn_unlockLeader)
+    tool::SetLabel(v::label_at(&btn_unlockLeader->game_object(), "t_price"),
+                   tool::StrN(json_leader::price(focused_leaderId)));
+  if (eng::GameObject* lock = tr ? tr->find("layout/lock") : nullptr) lock->set_active(!owned);
+}
+
+void Lobby::Hide() {
+  if (!states::isOpened(key_LOBBY)) return;
+  std::erase(states::openedWindows, std::string(key_LOBBY));
+  Lobby_tech::Pause();
+  tool::HideLayout(tr.get());
+}
+
+eng::Task<void> Lobby::Check_levelup() { co_await Check_levelup(focused_leaderId); }
+
+// Each level gained is written, its currencies queued and the model saved in one stretch with no
+// wait in it, so a kill at any point leaves a level either paid and saved or not taken at all, and
+// a restart never pays it again. The ceiling saturates instead of overflowing, so the loop ends.
+eng::Task<void> Lobby::Check_levelup(int leaderId) {
+  bool gained = false;
+  const int piecesPerLevel = tool::ToInt(json_config::value("increase_ideapiece_levelup"));
+  while (true) {
+    std::vector<eng::Task<bool>> pays;
+    int level = 0;
+    int newItem = -1;
+    {
+      LeaderScope scope(leaderId);
+      // Without a section the writes below land nowhere and the loop would never end.
+      if (!userData_ingame::focused()) break;
+      int exp = Lobby::exp();
+      int max = userData::exp_max_leader();
+      if (max < 1) max = 1;  // a damaged ceiling would never be passed
+      if (exp < max) break;
+      gained = true;
+      exp -= max;
+      level = userData::levelID_leader() < INT_MAX ? userData::levelID_leader() + 1 : INT_MAX;
+      max = max > INT_MAX / 2 ? INT_MAX : max * 2;
+      set_exp(exp);
+      userData::set_levelID_leader(level);
+      userData::set_exp_max_leader(max);
+      pays.push_back(Resource::Increase("IDEA_PIECE", piecesPerLevel));
+      const std::string item = json_levelReward::unlockUpgradeItem(level);
+      if (!item.empty()) {
+        const Record* row = json_upgrade_item::data_byKey().find(item);
+        if (!row) {
+          eng::Log::error("Lobby.Check_levelup: level " + tool::StrN(level) + " unlocks \"" + item +
+                          "\", which has no upgrade item");
+        } else {
+          const int id = tool::ToInt(row->text("id"));
+          std::vector<int> unlocked = userData::unlocked_upgrade_itemIds();
+          if (std::find(unlocked.begin(), unlocked.end(), id) == unlocked.end()) {
+            unlocked.push_back(id);
+            userData::set_unlocked_upgrade_itemIds(unlocked);
+            newItem = id;
+          }
+        }
+      }
+      if (json_levelReward::data().contains(tool::StrN(level))) {
+        pays.push_back(Resource::Increase("IDEA", json_levelReward::idea(level)));
+        pays.push_back(Resource::Increase("GEM", json_levelReward::gem(level)));
+        debug::show("-------------------------------- LEVEL UP : " + tool::StrN(level));
+      }
+      userData::Save();
+    }
+    g_calls.anal_Tracking_endLevel(level);
+    for (auto& pay : pays) co_await pay;
+    if (newItem >= 0) {
+      // The list shows the focused leader; a row for another leader's item would be wrong there.
+      if (focused_leaderId == leaderId) co_await Lobby_upgrade_list::Make_item(newItem);
+      Fx::Show_levelup(newItem);
+    }
+  }
+  co_await SetUI();
+  if (gained) Sound::Playsfx("levelup");
+}
+
+void Lobby::Press_conquest() {
+  Sound::Playsfx("click");
+  if (!gate(9)) return;
+  Set_startConquest();
+  if (!Tutorial::isTutorialClear()) Tutorial::OnHide();
+}
+
+void Lobby::Press_map() {
+  Lobby_map::Press_map();
+  Close_tips();
+  Sound::Playsfx("click");
+}
+
+void Lobby::Press_info() {
+  Sound::Playsfx("click");
+  if (!gate(8)) return;
+  Lobby_leader_info::Show();
+  Close_tips();
+  if (!Tutorial::isTutorialClear()) Tutorial::OnHide();
+}
+
+void Lobby::Press_myResearch() {
+  Sound::Playsfx("click");
+  if (!gate(5)) return;
+  if (states::isOpened(Lobby_upgrade_list::key)) Lobby_upgrade_list::OnHide();
+  MyResearch::Show();
+  Close_tips();
+  if (!Tutorial::isTutorialClear()) Tutorial::OnHide();
+}
+
+void Lobby::Press_upgradeLeader() {
+  Sound::Playsfx("click");
+  Close_tips();
+  if (!gate(6)) return;
+  const bool advance = !Tutorial::isTutorialClear();
+  eng::spawn(Lobby_upgrade_list::Show());
+  if (advance) Tutorial::Show_next();
+}
+
+eng::Task<void> Lobby::Press_unlockLeader() {
+  if (isPress_unlockLeader) co_return;
+  BusyFlag busy(isPress_unlockLeader);
+  Sound::Playsfx("click");
+  Close_tips();
+  if (isOwned()) co_return;
+  const auto [currency, amount] = leader_price(focused_leaderId);
+  if (currency != "gem") co_return;
+  const int leader = focused_leaderId;
+  const int gems = co_await Resource::getValue("GEM");
+  if (focused_leaderId != leader) co_return;
+  if (gems < tool::ToInt(amount))
+    Dialog::Show_alert(json::strUI(117));
+  else
+    Dialog::Show_unlockLeader();
+}
+
+void Lobby::Set_startConquest() {
+  if (userData::selectedLeaderId() != focused_leaderId) userData::set_selectedLeaderId(focused_leaderId);
+  g_calls.Ingame_Continue();
+  Close_tips();
+}
+
+void Lobby::Reset() {
+  g_calls = lobby_calls::defaults();
+  focused_leaderId = 0;
+  focused_mapId = 0;
+  isPress_unlockLeader = false;
+  tr = objList_leader = objList_tech = objList_map = {};
+  btn_conquest = btn_upgradeLeader = btn_unlockLeader = btn_map = nullptr;
+}
+
+}  // namespace game

@@ -1,0 +1,300 @@
+#include "lobby/Lobby_tech.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "data/Resource.h"
+#include "data/json_config.h"
+#include "data/json_tech.h"
+#include "data/json_unit.h"
+#include "data/userData.h"
+#include "economy/Quest.h"
+#include "lobby/Fx_rewardResearch.h"
+#include "lobby/Lobby.h"
+#include "lobby/Lobby_leader.h"
+#include "lobby/Lobby_tech_item.h"
+#include "lobby/Lobby_tech_list.h"
+#include "lobby/MyResearch.h"
+#include "platform/core/log.h"
+#include "shell/FxQueueManager.h"
+#include "shell/debug.h"
+#include "shell/reset_registry.h"
+#include "shell/time.h"
+
+namespace game {
+namespace {
+
+const bool registered = ResetRegistry::add("Lobby_tech", &Lobby_tech::Reset);
+
+// Researches whose completion advances a quest of their own.
+int quest_of(int researchId) {
+  static const std::pair<int, int> kQuests[] = {{125, 26}, {117, 27}, {104, 28}, {101, 29}, {68, 30}, {66, 31},
+                                                {56, 32},  {69, 33},  {45, 34},  {46, 35},  {137, 36}};
+  for (auto [r, q] : kQuests)
+    if (r == researchId) return q;
+  return -1;
+}
+
+void set_slot(int slotId, std::string_view value) {
+  switch (slotId) {
+    case 0: userData::set_tech_0(value); break;
+    case 1: userData::set_tech_1(value); break;
+    case 2: userData::set_tech_2(value); break;
+    default: eng::Log::error("Lobby_tech: no slot " + tool::StrN(slotId)); break;
+  }
+}
+
+bool contains(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+
+// Logs a research id the table lacks once per id.
+bool known_research(int id) {
+  if (json_tech::data().contains(tool::StrN(id))) return true;
+  static std::set<int> reported;
+  if (reported.insert(id).second) eng::Log::error("Lobby_tech: research " + tool::StrN(id) + " has no row in the research table");
+  return false;
+}
+
+}  // namespace
+
+std::string Lobby_tech::Background(std::string_view effect) {
+  auto has = [&](const char* w) { return effect.find(w) != std::string_view::npos; };
+  if (has("gem") || has("idea") || has("diamond")) return "icon/tech/color_resource";
+  if (has("base")) return "icon/tech/color_base";
+  if (has("unit")) return "icon/tech/color_unit";
+  if (has("research")) return "icon/tech/color_research";
+  return "icon/tech/color_default";
+}
+
+Lobby_tech::SlotState Lobby_tech::State(std::string_view value) {
+  if (value.empty()) return SlotState::Free;
+  if (value == "lock") return SlotState::Locked;
+  if (value.find("reward") != std::string_view::npos) return SlotState::Finished;
+  return SlotState::Running;
+}
+
+int Lobby_tech::ResearchId(std::string_view value) {
+  switch (State(value)) {
+    case SlotState::Finished: {
+      std::string rest(value);
+      if (auto at = rest.find("reward."); at != std::string::npos) rest.erase(at, 7);
+      return tool::ToInt(rest);
+    }
+    case SlotState::Running: return tool::ToInt(value.substr(0, value.find('.')));
+    default: return 0;
+  }
+}
+
+std::optional<DateTime> Lobby_tech::Start(std::string_view value) {
+  if (State(value) != SlotState::Running) return std::nullopt;
+  const size_t dot = value.find('.');
+  if (dot == std::string_view::npos) return std::nullopt;
+  return tool::StrTimeToDateTime(value.substr(dot + 1));
+}
+
+std::string Lobby_tech::RunningValue(int researchId, DateTime start) {
+  return tool::StrN(researchId) + "." + tool::DateTimeToStr(start);
+}
+
+float Lobby_tech::TargetTime(int researchId) {
+  const float t = tool::ToFloat(json_tech::time(researchId));
+  const float level = static_cast<float>(userData::buff_research_speed());
+  const float target = t + t * -0.0025f * level;
+  // A time of 0, or a speed level that drives it to 0 or below, completes at once.
+  return target > 0 ? target : 0.0f;
+}
+
+double Lobby_tech::RemainingSeconds(int slotId) {
+  const std::string value = userData::tech(slotId);
+  if (State(value) != SlotState::Running) return 0;
+  const int id = ResearchId(value);
+  std::optional<DateTime> start = Start(value);
+  if (!start) {
+    // Read as now on every read, the research would never come due; it restarts from now once.
+    const DateTime now = time::now();
+    debug::show("# -------------------- error str time : " + value + " (slot " + tool::StrN(slotId) +
+                " restarts from now)");
+    set_slot(slotId, RunningValue(id, now));
+    userData::Save();
+    start = now;
+  }
+  const double target = TargetTime(id);
+  const auto left = *start + std::chrono::microseconds(static_cast<int64_t>(std::llround(target * 1e6))) - time::now();
+  return std::chrono::duration<double>(left).count();
+}
+
+void Lobby_tech::Pre() {
+  eng::GameObject* lobby = Lobby::tr.get();
+  eng::GameObject* node = lobby ? lobby->find("layout/tech") : nullptr;
+  if (!node) eng::Log::error("Lobby_tech: no \"layout/tech\" under the lobby window");
+  tr = node ? node->ref() : eng::Ref<eng::GameObject>{};
+  for (int n = 0; n < 3; ++n) {
+    eng::GameObject* b = node ? node->find("btnTech_" + tool::StrN(n)) : nullptr;
+    if (!b) {
+      if (node) eng::Log::error("Lobby_tech: no slot button \"btnTech_" + tool::StrN(n) + "\"");
+      continue;
+    }
+    if (!b->get_component<Lobby_tech_item>()) b->add_component<Lobby_tech_item>()->Pre(n);
+  }
+  Lobby_tech_list::Pre();
+}
+
+Lobby_tech_item* Lobby_tech::Item(int slotId) {
+  eng::GameObject* node = tr.get();
+  eng::GameObject* b = node ? node->find("btnTech_" + tool::StrN(slotId)) : nullptr;
+  return b ? b->get_component<Lobby_tech_item>() : nullptr;
+}
+
+void Lobby_tech::SetUI() {
+  for (int n = 0; n < 3; ++n)
+    if (Lobby_tech_item* item = Item(n)) item->Resume();
+}
+
+void Lobby_tech::Pause() {
+  for (int n = 0; n < 3; ++n)
+    if (Lobby_tech_item* item = Item(n)) item->isProgress = false;
+}
+
+eng::Task<void> Lobby_tech::Research(int techId) {
+  co_await Research(Lobby::focused_leaderId, Lobby_tech_list::selectedSlotId, techId);
+}
+
+eng::Task<void> Lobby_tech::Research(int leaderId, int slotId, int techId) {
+  eng::Task<bool> pieces;
+  {
+    LeaderScope scope(leaderId);
+    const std::string value = userData::tech(slotId);
+    if (slotId < 0 || slotId > 2 || State(value) != SlotState::Free) {
+      eng::Log::error("Lobby_tech.Research: slot " + tool::StrN(slotId) + " of leader " + tool::StrN(leaderId) +
+                      " is not free (\"" + value + "\"); research " + tool::StrN(techId) + " not started");
+      co_return;
+    }
+    set_slot(slotId, RunningValue(techId, time::now()));
+    std::vector<int> open = userData::unlockedTechIds();
+    if (auto it = std::find(open.begin(), open.end(), techId); it != open.end()) {
+      open.erase(it);
+      userData::set_unlockedTechIds(open);
+    }
+    // Queued before the save, with no wait between, so a kill leaves both or neither.
+    pieces = Resource::Increase("IDEA_PIECE", tool::ToInt(json_config::value("increase_ideapiece_research_start")));
+    userData::Save();
+  }
+  co_await pieces;
+  SetUI();
+  debug::show("+++++++++++++++++++++++++++++++++++++++++ 2 . idea : " + tool::StrN(co_await Resource::getValue("IDEA")));
+}
+
+eng::Task<bool> Lobby_tech::Complete(int slotId, int researchId) {
+  co_return co_await Complete(Lobby::focused_leaderId, slotId, researchId);
+}
+
+eng::Task<bool> Lobby_tech::Complete(int leaderId, int slotId, int researchId) {
+  eng::Task<bool> pieces;
+  {
+    LeaderScope scope(leaderId);
+    const std::string value = userData::tech(slotId);
+    // Marked finished before any wait: a second caller (the timer, a speed-up finish, the next
+    // frame) finds the slot no longer running and completes nothing.
+    if (State(value) != SlotState::Running || ResearchId(value) != researchId) co_return false;
+    set_slot(slotId, "reward." + tool::StrN(researchId));
+    RemoveId_fromUnlockedIds(researchId);
+    AddId_toMyResearch(researchId);
+    Unlock_research(researchId);
+    pieces = Resource::Increase("IDEA_PIECE", tool::ToInt(json_config::value("increase_ideapiece_research_complete")));
+    userData::Save();
+  }
+  SetUI();
+  Lobby_leader::SetUI_age();
+  MyResearch::SetUI_tap();
+  Quest::Progress(0);
+  Quest::Progress(9);
+  if (int q = quest_of(researchId); q >= 0) Quest::Progress(q);
+  co_await pieces;
+  if (researchId <= 999 && json_unit::data().contains(tool::StrN(researchId))) Quest::Progress(7);
+  MyResearch::Check_new();
+  debug::show("+++++++++++++++++++++++++++++++++++++++++ 3 . idea : " + tool::StrN(co_await Resource::getValue("IDEA")));
+  co_return true;
+}
+
+void Lobby_tech::AddId_toMyResearch(int researchId) {
+  std::vector<int> mine = userData::myTechIds();
+  if (!contains(mine, researchId)) {
+    mine.push_back(researchId);
+    userData::set_myTechIds(mine);
+  }
+  MyResearch::SetItem_complete(researchId);
+}
+
+void Lobby_tech::RemoveId_fromUnlockedIds(int researchId) {
+  std::vector<int> open = userData::unlockedTechIds();
+  auto it = std::find(open.begin(), open.end(), researchId);
+  if (it == open.end()) return;
+  open.erase(it);
+  userData::set_unlockedTechIds(open);
+}
+
+void Lobby_tech::Unlock_research(int researchId) {
+  const std::vector<int> down = json_tech::down(researchId);
+  if (down.empty()) return;
+  const std::vector<int> mine = userData::myTechIds();
+  std::vector<int> open = userData::unlockedTechIds();
+  std::vector<int> added;
+  for (int d : down) {
+    if (!known_research(d)) continue;
+    bool ready = true;
+    for (int u : json_tech::up(d)) ready = ready && (u == researchId || contains(mine, u));
+    if (!ready || contains(open, d) || contains(mine, d)) continue;
+    const Record* row = json_tech::data().find(tool::StrN(d));
+    if (row->text("category") == "limited") {
+      const std::string limit(row->text("limit"));
+      const size_t cut = limit.find('_');
+      const std::string who = limit.substr(0, cut);
+      const int leader = cut == std::string::npos ? 0 : tool::ToInt(std::string_view(limit).substr(cut + 1));
+      if (who != "leader" || cut == std::string::npos || leader != Lobby::focused_leaderId) continue;
+    }
+    open.push_back(d);
+    added.push_back(d);
+    MyResearch::SetItem_unlock(d);
+  }
+  userData::set_unlockedTechIds(open);
+  if (!added.empty()) Fx::Show_rewardResearch(added);
+}
+
+eng::Task<bool> Lobby_tech::UnlockSlot(int slotId, int price) {
+  co_return co_await UnlockSlot(Lobby::focused_leaderId, slotId, price);
+}
+
+eng::Task<bool> Lobby_tech::UnlockSlot(int leaderId, int slotId, int price) {
+  if (slotId < 0 || slotId > 2) co_return false;
+  {
+    LeaderScope scope(leaderId);
+    if (State(userData::tech(slotId)) != SlotState::Locked) co_return false;
+  }
+  if (!co_await Resource::Decrease("GEM", price)) co_return false;
+  {
+    LeaderScope scope(leaderId);
+    // Whatever happened during the spend, the paid slot opens.
+    if (State(userData::tech(slotId)) == SlotState::Locked) set_slot(slotId, "");
+    userData::Save();
+  }
+  SetUI();
+  co_return true;
+}
+
+std::vector<int> Lobby_tech::researchingTechIds() {
+  std::vector<int> ids;
+  for (int n = 0; n < 3; ++n) {
+    const std::string value = userData::tech(n);
+    if (!value.empty()) ids.push_back(ResearchId(value));
+  }
+  return ids;
+}
+
+bool Lobby_tech::isUsingSlot(int slotId) {
+  const SlotState s = State(userData::tech(slotId));
+  return s == SlotState::Running || s == SlotState::Finished;
+}
+
+void Lobby_tech::Reset() { tr = {}; }
+
+}  // namespace game
