@@ -1,5 +1,7 @@
 #include "data/prefs.h"
 
+#include "data/prefs_serializers.h"
+
 #include <charconv>
 
 #include "platform/core/random.h"
@@ -237,13 +239,6 @@ std::map<int32_t, bool> prefs::GetDicIntBool(std::string_view key) {
       key, [](auto& out, const std::string& k, const std::string& v) { out[tool::ToInt(k)] = tool::ToInt(v) == 1; });
 }
 
-void prefs::Set_dicString_int(std::string_view key, const std::map<std::string, int32_t>& value) {
-  set_map(key, value, [](const std::string& k, int32_t v) { return k + "+" + tool::StrN(v); });
-}
-std::map<std::string, int32_t> prefs::Get_dicString_int(std::string_view key) {
-  return get_map<std::map<std::string, int32_t>>(
-      key, [](auto& out, const std::string& k, const std::string& v) { out[k] = tool::ToInt(v); });
-}
 
 void prefs::SetList_dicString_string(std::string_view key,
                                      const std::vector<std::map<std::string, std::string>>& value) {
@@ -289,5 +284,38 @@ std::vector<std::map<std::string, int32_t>> prefs::GetList_dicStringInt(std::str
   }
   return out;
 }
+
+
+// Forwarders to the typed serializers.
+void prefs::Set_dicString_int(std::string_view key, const std::map<std::string, int32_t>& value) { prefs_dicString_int::Set(key, value); }
+std::map<std::string, int32_t> prefs::Get_dicString_int(std::string_view key) { return prefs_dicString_int::Get(key); }
+void prefs::Set_listInt(std::string_view key, const std::vector<int32_t>& value) { prefs_listInt::Set(key, value); }
+std::vector<int32_t> prefs::Get_listInt(std::string_view key) { return prefs_listInt::Get(key); }
+void prefs::Set_list_listString(std::string_view key, const std::vector<std::vector<std::string>>& value) { prefs_list_listString::Set(key, value); }
+std::vector<std::vector<std::string>> prefs::Get_list_listString(std::string_view key) { return prefs_list_listString::Get(key); }
+void prefs::Set_dicString_bool(std::string_view key, const std::map<std::string, bool>& value) { prefs_dicString_bool::Set(key, value); }
+std::map<std::string, bool> prefs::Get_dicString_bool(std::string_view key) { return prefs_dicString_bool::Get(key); }
+void prefs::Set_dicInt_string(std::string_view key, const std::map<int32_t, std::string>& value) { prefs_dicInt_string::Set(key, value); }
+std::map<int32_t, std::string> prefs::Get_dicInt_string(std::string_view key) { return prefs_dicInt_string::Get(key); }
+void prefs::Set_dicString_float(std::string_view key, const std::map<std::string, float>& value) { prefs_dicString_float::Set(key, value); }
+std::map<std::string, float> prefs::Get_dicString_float(std::string_view key) { return prefs_dicString_float::Get(key); }
+void prefs::Set_dicInt_float(std::string_view key, const std::map<int32_t, float>& value) { prefs_dicInt_float::Set(key, value); }
+std::map<int32_t, float> prefs::Get_dicInt_float(std::string_view key) { return prefs_dicInt_float::Get(key); }
+void prefs::Set_dicString_listInt(std::string_view key, const std::map<std::string, std::vector<int32_t>>& value) { prefs_dicString_listInt::Set(key, value); }
+std::map<std::string, std::vector<int32_t>> prefs::Get_dicString_listInt(std::string_view key) { return prefs_dicString_listInt::Get(key); }
+void prefs::Set_dicString_listString(std::string_view key, const std::map<std::string, std::vector<std::string>>& value) { prefs_dicStringListString::Set(key, value); }
+std::map<std::string, std::vector<std::string>> prefs::Get_dicString_listString(std::string_view key) { return prefs_dicStringListString::Get(key); }
+void prefs::SetDicString_dicIntInt(std::string_view key, const std::map<std::string, std::map<int32_t, int32_t>>& value) { prefs_dicStringDicIntInt::Set(key, value); }
+std::map<std::string, std::map<int32_t, int32_t>> prefs::GetDicString_dicIntInt(std::string_view key) { return prefs_dicStringDicIntInt::Get(key); }
+void prefs::Set_dicInt_listInt(std::string_view key, const std::map<int32_t, std::vector<int32_t>>& value) { prefs_dicInt_listInt::Set(key, value); }
+std::map<int32_t, std::vector<int32_t>> prefs::Get_dicInt_listInt(std::string_view key) { return prefs_dicInt_listInt::Get(key); }
+void prefs::Set_dicInt_listString(std::string_view key, const std::map<int32_t, std::vector<std::string>>& value) { prefs_dicInt_listString::Set(key, value); }
+std::map<int32_t, std::vector<std::string>> prefs::Get_dicInt_listString(std::string_view key) { return prefs_dicInt_listString::Get(key); }
+void prefs::Set_dicString_dicStringInt(std::string_view key, const std::map<std::string, std::map<std::string, int32_t>>& value) { prefs_dicStringDicStringInt::Set(key, value); }
+std::map<std::string, std::map<std::string, int32_t>> prefs::Get_dicString_dicStringInt(std::string_view key) { return prefs_dicStringDicStringInt::Get(key); }
+void prefs::Set_dicString_dicIntString(std::string_view key, const std::map<std::string, std::map<int32_t, std::string>>& value) { prefs_dicStringDicIntString::Set(key, value); }
+std::map<std::string, std::map<int32_t, std::string>> prefs::Get_dicString_dicIntString(std::string_view key) { return prefs_dicStringDicIntString::Get(key); }
+void prefs::Set_dicString_dicStringString(std::string_view key, const prefs_dicStringDicStringString::Outer& value) { prefs_dicStringDicStringString::Set(key, value); }
+prefs_dicStringDicStringString::Outer prefs::Get_dicString_dicStringString(std::string_view key) { return prefs_dicStringDicStringString::Get(key); }
 
 }  // namespace game

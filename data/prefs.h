@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/prefs_serializers.h"
 #include "shell/tool.h"
 
 namespace game {
@@ -108,6 +109,36 @@ class prefs {
   // The value is parsed as a decimal integer; 0 when it is not one.
   static void SetList_dicStringInt(std::string_view key, const std::vector<std::map<std::string, int32_t>>& value);
   static std::vector<std::map<std::string, int32_t>> GetList_dicStringInt(std::string_view key);
+  // Forwarders to the typed serializers (data/prefs_serializers.h), one pair per shape.
+  static void Set_listInt(std::string_view key, const std::vector<int32_t>& value);
+  static std::vector<int32_t> Get_listInt(std::string_view key);
+  static void Set_list_listString(std::string_view key, const std::vector<std::vector<std::string>>& value);
+  static std::vector<std::vector<std::string>> Get_list_listString(std::string_view key);
+  static void Set_dicString_bool(std::string_view key, const std::map<std::string, bool>& value);
+  static std::map<std::string, bool> Get_dicString_bool(std::string_view key);
+  static void Set_dicInt_string(std::string_view key, const std::map<int32_t, std::string>& value);
+  static std::map<int32_t, std::string> Get_dicInt_string(std::string_view key);
+  static void Set_dicString_float(std::string_view key, const std::map<std::string, float>& value);
+  static std::map<std::string, float> Get_dicString_float(std::string_view key);
+  static void Set_dicInt_float(std::string_view key, const std::map<int32_t, float>& value);
+  static std::map<int32_t, float> Get_dicInt_float(std::string_view key);
+  static void Set_dicString_listInt(std::string_view key, const std::map<std::string, std::vector<int32_t>>& value);
+  static std::map<std::string, std::vector<int32_t>> Get_dicString_listInt(std::string_view key);
+  static void Set_dicString_listString(std::string_view key, const std::map<std::string, std::vector<std::string>>& value);
+  static std::map<std::string, std::vector<std::string>> Get_dicString_listString(std::string_view key);
+  static void SetDicString_dicIntInt(std::string_view key, const std::map<std::string, std::map<int32_t, int32_t>>& value);
+  static std::map<std::string, std::map<int32_t, int32_t>> GetDicString_dicIntInt(std::string_view key);
+  static void Set_dicInt_listInt(std::string_view key, const std::map<int32_t, std::vector<int32_t>>& value);
+  static std::map<int32_t, std::vector<int32_t>> Get_dicInt_listInt(std::string_view key);
+  static void Set_dicInt_listString(std::string_view key, const std::map<int32_t, std::vector<std::string>>& value);
+  static std::map<int32_t, std::vector<std::string>> Get_dicInt_listString(std::string_view key);
+  static void Set_dicString_dicStringInt(std::string_view key, const std::map<std::string, std::map<std::string, int32_t>>& value);
+  static std::map<std::string, std::map<std::string, int32_t>> Get_dicString_dicStringInt(std::string_view key);
+  static void Set_dicString_dicIntString(std::string_view key, const std::map<std::string, std::map<int32_t, std::string>>& value);
+  static std::map<std::string, std::map<int32_t, std::string>> Get_dicString_dicIntString(std::string_view key);
+  // The legacy per-leader sections.
+  static void Set_dicString_dicStringString(std::string_view key, const prefs_dicStringDicStringString::Outer& value);
+  static prefs_dicStringDicStringString::Outer Get_dicString_dicStringString(std::string_view key);
 };
 
 }  // namespace game

@@ -108,10 +108,16 @@ void userData::Load_sys() {
 
 eng::Task<void> userData::Load() {
   g_calls.Waiting_Show("Loading\nPlease wait.");
+  // Before the queue: its changes were made on top of the migrated balances.
+  co_await Retry_legacyWallet();
   co_await g_calls.que_resource_Load();
   co_await g_calls.que_resource_Upload();
-  if (prefs::Is(KEY_DATA_OUTGAME))
-    debug::show("! a save of an older version is in the preference store; this version does not read it");
+  bool migrated = false;
+  if (prefs::Is(KEY_DATA_OUTGAME)) migrated = co_await Load_legacy();
+  if (migrated) {
+    g_calls.Waiting_Hide();
+    co_return;
+  }
   co_await Load_nanoo();
   g_calls.Waiting_Hide();
 }

@@ -52,6 +52,12 @@ class userData {
   // The source order of the load. A failed read of the player's slot is retried, never taken
   // for an empty slot: nothing is created or uploaded over a slot that could not be read.
   static eng::Task<void> Load_nanoo();
+  // Migrates a save kept in the preference store by an older version, with its repairs. True
+  // when it held leader data and the load ends with it; the legacy keys go once the migrated
+  // model is written.
+  static eng::Task<bool> Load_legacy();
+  // Sets the wallet to balances a migration could not hand over before.
+  static eng::Task<void> Retry_legacyWallet();
   // Copies the leader table's stat bonuses (columns holding "buff", values other than "" and
   // "0") into that leader's existing section.
   static void Set_leaderSpec(const std::string& leaderId);

@@ -220,13 +220,12 @@ TEST_F(LoadFlow, ASlotNeverWrittenIsEmptyButAnAnswerForAnotherSlotIsAFailedRead)
   }
 }
 
-TEST_F(LoadFlow, ALegacySaveInThePreferenceStoreIsLoggedAndTheSourcesAreTriedAsUsual) {
+TEST_F(LoadFlow, ALegacySaveWithoutLeaderDataLeavesTheChoiceToTheUsualSourcesAndGoes) {
   prefs::Set_dicString_string(userData::KEY_DATA_OUTGAME, {{"GEM", "5"}});
   put_slot(nanoo_data::KEY_SAVE, stored_model("cloud"));
   auto load = start();
   ASSERT_TRUE(run(load));
-  EXPECT_TRUE(eng::Log::seen("this version does not read it"));
-  EXPECT_TRUE(prefs::Is(userData::KEY_DATA_OUTGAME));
+  EXPECT_FALSE(prefs::Is(userData::KEY_DATA_OUTGAME));
   EXPECT_EQ(source_of_model(), "cloud");
 }
 
