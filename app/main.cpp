@@ -29,6 +29,10 @@ int backend_main(std::vector<std::string> args) {
     std::cerr << kUsage << eng::backend_command_usage();
     return 2;
   }
+  if (std::string why = eng::AppPaths::check_data_dir(eng::AppPaths::data_dir()); !why.empty()) {
+    std::cerr << why << "\n";
+    return 2;
+  }
   const std::string db = eng::AppPaths::join(eng::AppPaths::data_dir(), eng::kBackendDbFileName);
   return eng::run_backend_command(db, args, std::cout, std::cerr);
 }
@@ -37,11 +41,15 @@ int backend_main(std::vector<std::string> args) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  if (!args.empty() && args[0] == "backend") return backend_main({args.begin() + 1, args.end()});
-  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
+  const bool backend = !args.empty() && args[0] == "backend";
+  // --help anywhere asks for the usage, whatever else is on the line.
+  for (const auto& a : args)
+    if (a == "--help" || a == "-h") {
+      std::fputs(kUsage, stdout);
+      if (backend) std::fputs(eng::backend_command_usage().c_str(), stdout);
+      return 0;
+    }
+  if (backend) return backend_main({args.begin() + 1, args.end()});
   std::string error;
   auto opts = eng::parse_run_args(args, {"table-host"}, error);
   if (!opts) {

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <charconv>
+#include <filesystem>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -359,8 +360,14 @@ std::string nanoo_data::path_saveFile_backup() {
   return eng::AppPaths::join(path_saveFolder(), "queue_gamedata_backup.json");
 }
 std::string nanoo_data::path_forceAdopted() { return eng::AppPaths::join(path_saveFolder(), "force_adopted.txt"); }
-std::string nanoo_data::path_damaged(std::string_view source) {
-  return eng::AppPaths::join(path_saveFolder(), "damaged_" + std::string(source) + ".txt");
+std::string nanoo_data::path_damaged(std::string_view source, int n) {
+  const std::string number = n <= 1 ? std::string() : "-" + std::to_string(n);
+  return eng::AppPaths::join(path_saveFolder(), "damaged_" + std::string(source) + number + ".txt");
+}
+std::string nanoo_data::next_damaged(std::string_view source) {
+  int n = 1;
+  while (n < 10000 && std::filesystem::exists(std::filesystem::symlink_status(path_damaged(source, n)))) ++n;
+  return path_damaged(source, n);
 }
 
 std::string nanoo_data::getMakeSaveData() {
@@ -429,11 +436,14 @@ std::string nanoo_data::Load() {
   const bool exists = eng::fs::exists(path);
   debug::show(std::string("exist local game data : ") + tf(exists));
   if (!exists) return "";
-  std::optional<std::string> raw = eng::fs::read(path);
-  if (!raw) {
-    eng::Log::error("LOAD QUE FAIL: could not read " + path);
+  eng::fs::ReadResult read = eng::fs::read_file(path, kMaxSaveFile);
+  if (!read.ok()) {
+    eng::Log::error(std::string("LOAD QUE FAIL: could not read ") + path + " (" + eng::fs::describe(read.status) + ")");
+    // Set aside, so the next save cannot replace what could not be read.
+    if (read.status != eng::fs::ReadStatus::Missing) SetAside_localData();
     return "";
   }
+  std::optional<std::string> raw = std::move(read.data);
   if (raw->starts_with(PREFIX)) {
     if (auto text = compressor::DecompressString(std::string_view(*raw).substr(PREFIX.size()))) return *text;
     eng::Log::error("LOAD QUE FAIL: the save file is damaged");
@@ -467,14 +477,17 @@ bool nanoo_data::Clear_localData_ifUploaded() {
 }
 
 bool nanoo_data::SetAside_localData() {
-  const std::string to = path_damaged("local");
-  const bool ok = eng::fs::replace(path_saveFile(), to);
-  if (ok) eng::Log::warn("the unreadable local save was set aside as " + to);
+  const std::string to = next_damaged("local");
+  const bool ok = eng::fs::move(path_saveFile(), to);
+  if (ok)
+    eng::Log::warn("the unreadable local save was set aside as " + to);
+  else
+    eng::Log::error("the unreadable local save could not be set aside; it stays at " + path_saveFile());
   return ok;
 }
 
 bool nanoo_data::Keep_damaged(std::string_view key, std::string_view stored) {
-  const std::string to = path_damaged(key);
+  const std::string to = next_damaged(key);
   const bool ok = eng::fs::write_atomic(to, stored);
   if (ok) eng::Log::warn("the unreadable cloud save \"" + std::string(key) + "\" was kept as " + to);
   return ok;

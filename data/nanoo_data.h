@@ -2,6 +2,7 @@
 // game backend's cloud slots.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,8 @@ class nanoo_data {
   static constexpr double kCallTimeoutSeconds = 30;
   // The longest save text accepted; a longer one is refused as damaged.
   static constexpr std::size_t kMaxSaveText = 8u << 20;
+  // The largest local save file read; a larger one is set aside as damaged.
+  static constexpr std::int64_t kMaxSaveFile = 8ll << 20;
 
   static inline bool isSaving = false;
 
@@ -38,8 +41,11 @@ class nanoo_data {
   static std::string path_saveFile_backup();
   // Keeps the fingerprint of an adopted forced save until its slot is cleared.
   static std::string path_forceAdopted();
-  // Where a save text that could not be read is set aside instead of being lost.
-  static std::string path_damaged(std::string_view source);
+  // Where save texts that could not be read are set aside instead of being lost, numbered from 1
+  // ("damaged_<source>.txt", then "damaged_<source>-2.txt", ...): a second damaged copy never
+  // replaces the first. path_damaged(source) is the first copy; next_damaged the first free name.
+  static std::string path_damaged(std::string_view source, int n = 1);
+  static std::string next_damaged(std::string_view source);
 
   // Five sections joined by "#", each its name, "@" and its JSON: data_sys, data_outgame,
   // data_ingame, data_timestamp and summary. Entries whose key or value holds "#" or "@" are left
@@ -53,7 +59,8 @@ class nanoo_data {
   // write failed; lastError() says why.
   static bool Save();
   static const std::string& lastError();
-  // The local save text: "" when there is no file or it cannot be read; the raw text when it
+  // The local save text: "" when there is no file or it cannot be read (a file that is not a
+  // regular file, or is over the save cap, is set aside like a damaged one); the raw text when it
   // cannot be unpacked (it then fails to parse). Leftovers of a save cut short are removed first.
   static std::string Load();
   // Unpacks a stored form; a text without PREFIX, or one that cannot be unpacked, comes back as is.
@@ -63,9 +70,9 @@ class nanoo_data {
   // Deletes the local save file only when the last successful upload covers it: the file still
   // holds the uploaded text, or has not been written since that upload took its snapshot.
   static bool Clear_localData_ifUploaded();
-  // Moves an unreadable local save file aside (to path_damaged("local")).
+  // Moves an unreadable local save file aside (to next_damaged("local")).
   static bool SetAside_localData();
-  // Keeps an unreadable cloud value in path_damaged(key).
+  // Keeps an unreadable cloud value in next_damaged(key).
   static bool Keep_damaged(std::string_view key, std::string_view stored);
 
   // Parses a save text into the model. Only a complete text is adopted: data_sys, data_outgame and

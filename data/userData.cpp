@@ -44,13 +44,26 @@ eng::Task<bool> adopt_forced() {
     eng::spawn(nanoo_data::Clear_forceData());
     co_return false;
   }
-  if (!nanoo_data::MakeLoadData(forced.text)) co_return false;
+  if (!nanoo_data::MakeLoadData(forced.text)) {
+    // Kept once, then marked handled and cleared, so it is not rejected again at every start.
+    if (nanoo_data::Keep_damaged(nanoo_data::KEY_FORCE, forced.stored) && nanoo_data::Mark_forceAdopted(forced.stored))
+      eng::spawn(nanoo_data::Clear_forceData());
+    else
+      eng::Log::error("the rejected forced save could not be kept aside; it stays in its slot");
+    co_return false;
+  }
   userData::set_loaded(true);
-  if (!nanoo_data::Mark_forceAdopted(forced.stored))
-    eng::Log::error("the adopted forced save could not be recorded; it may be adopted again if its slot stays full");
   mark_tutorial_done();
-  userData::Save();
-  co_await nanoo_data::Upload();
+  // The adoption is recorded only once the adopted save is durable somewhere other than the
+  // forced slot: a start killed before that finds the slot full and unmarked and adopts it again.
+  bool recorded = false;
+  if (userData::Save()) recorded = nanoo_data::Mark_forceAdopted(forced.stored);
+  const bool uploaded = co_await nanoo_data::Upload();
+  if (!recorded && uploaded) recorded = nanoo_data::Mark_forceAdopted(forced.stored);
+  if (!recorded) {
+    eng::Log::error("the adopted forced save could not be made durable or recorded; it stays in its slot");
+    co_return true;
+  }
   eng::spawn(nanoo_data::Clear_forceData());
   co_return true;
 }

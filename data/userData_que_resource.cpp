@@ -111,6 +111,17 @@ void read_entries(const json& list, FileContent& out) {
       out.damage = "a pushed total of " + k + " without its carried amount";
       continue;
     }
+    if (pushed) {
+      // The wallet's part under a pushed total is the total less what it carried; both and the
+      // part must be balances the game can hold, worked out in 64 bits.
+      const std::int64_t part = std::int64_t{*pushed} - std::int64_t{*carried};
+      if (*pushed < 0 || *carried == std::numeric_limits<int>::min() || part < 0 ||
+          part > std::numeric_limits<int>::max()) {
+        out.damage = "a pushed total of " + k + " that does not add up (" + std::to_string(*pushed) + " carrying " +
+                     std::to_string(*carried) + ")";
+        continue;
+      }
+    }
     out.entries.emplace_back(k, *value);
     if (pushed) out.sent.push_back({k, *pushed, *carried});
   }
@@ -182,12 +193,15 @@ void read_file_once() {
   g_file_read = true;
   const std::string path = Self::path_saveFile();
   if (!eng::fs::exists(path)) return;
-  std::optional<std::string> text = eng::fs::read(path);
-  if (!text) {
+  eng::fs::ReadResult read = eng::fs::read_file(path, eng::fs::read_cap());
+  if (read.status == eng::fs::ReadStatus::Missing) return;
+  if (!read.ok()) {
     std::string aside = set_aside(path);
-    eng::Log::error("QUE LOAD FAIL: " + path + " cannot be read" + (aside.empty() ? "" : "; set aside as " + aside));
+    eng::Log::error("QUE LOAD FAIL: " + path + " cannot be read (" + eng::fs::describe(read.status) + ")" +
+                    (aside.empty() ? "; it could not be set aside" : "; set aside as " + aside));
     return;
   }
+  std::optional<std::string> text = std::move(read.data);
   if (text->find_first_not_of(" \t\r\n") == std::string::npos) {
     g_file_empty = true;
     return;
@@ -355,7 +369,13 @@ eng::Task<void> userData_que_resource::Upload() {
   }
   for (const auto& s : sending) {
     drop_sent(s.key);
-    if (s.carried != 0) que_resource.emplace_back(s.key, -s.carried);
+    // The carried amount leaves the queue; -INT_MIN cannot be queued, so that one goes in two steps.
+    if (s.carried == std::numeric_limits<int>::min()) {
+      que_resource.emplace_back(s.key, std::numeric_limits<int>::max());
+      que_resource.emplace_back(s.key, 1);
+    } else if (s.carried != 0) {
+      que_resource.emplace_back(s.key, -s.carried);
+    }
   }
   Trim();
   Save();
@@ -365,18 +385,27 @@ void userData_que_resource::Trim() { RemoveQue({}); }
 
 void userData_que_resource::RemoveQue(std::string_view target_key) {
   if (que_resource.empty()) return;
-  std::vector<Entry> sums;
+  std::vector<std::pair<std::string, std::int64_t>> sums;
   for (const auto& [key, amount] : que_resource) {
     if (!target_key.empty() && key == target_key) continue;
-    auto it = std::find_if(sums.begin(), sums.end(), [&](const Entry& e) { return e.first == key; });
+    auto it = std::find_if(sums.begin(), sums.end(), [&](const auto& e) { return e.first == key; });
     if (it == sums.end())
       sums.emplace_back(key, amount);
     else
       it->second += amount;
   }
   que_resource.clear();
-  for (auto& e : sums)
-    if (e.second != 0) que_resource.push_back(std::move(e));
+  for (auto& [key, sum] : sums) {
+    if (sum == 0) continue;
+    // Each change was checked when it was queued, so a sum past 32 bits means a damaged queue:
+    // it is held at the edge rather than wrapped into a balance of the other sign.
+    if (sum > std::numeric_limits<int>::max() || sum < std::numeric_limits<int>::min()) {
+      eng::Log::error("||| ERROR - QUE SUM : the pending amount of " + key + " (" + std::to_string(sum) +
+                      ") is out of range; held at the limit");
+      sum = std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    }
+    que_resource.emplace_back(key, static_cast<int>(sum));
+  }
 }
 
 std::string userData_que_resource::path_saveFile() {
@@ -392,7 +421,11 @@ int userData_que_resource::pending(std::string_view key) {
 }
 
 std::optional<int> userData_que_resource::walletPart_now(std::string_view key) {
-  if (const auto* s = find_sent(key)) return s->total - s->carried;
+  if (const auto* s = find_sent(key)) {
+    const std::int64_t part = std::int64_t{s->total} - s->carried;
+    if (part < 0 || part > std::numeric_limits<int>::max()) return std::nullopt;
+    return static_cast<int>(part);
+  }
   return nanoo_resource::cached(key);
 }
 

@@ -48,7 +48,7 @@ void EmbeddedBackend::as_account(const Reply& reply, Op&& op) {
 void EmbeddedBackend::do_sign_in_guest(Reply reply) {
   auto account = store_->install_account(options_.install, country_from_locale(options_.locale));
   if (!account) {
-    reply(BackendResult::failure(backend_error::kStoreFailed));
+    reply(BackendResult::failure(store_->ok() ? backend_error::kStoreFailed : backend_error::kStoreUnavailable));
     return;
   }
   account_ = account->id;

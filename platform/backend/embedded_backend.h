@@ -38,7 +38,8 @@ class EmbeddedBackend : public Backend {
   explicit EmbeddedBackend(EmbeddedBackendOptions options);
   ~EmbeddedBackend() override;
 
-  // False when no usable store could be opened; every call then fails with "STORE_FAILED".
+  // False while the store is down (see EmbeddedStore); calls then fail with "STORE_UNAVAILABLE"
+  // and a later call tries the open again.
   bool store_ok() const;
   const std::string& db_path() const { return options_.db_path; }
   // Where an unusable file found at open was moved, "" when none was.

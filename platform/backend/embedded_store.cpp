@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 #include <sys/random.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -12,6 +13,7 @@
 #include <random>
 #include <string_view>
 #include <system_error>
+#include <thread>
 
 #include "platform/core/log.h"
 
@@ -155,6 +157,11 @@ CREATE TABLE counters(
 };
 constexpr int kSchemaVersion = static_cast<int>(std::size(kMigrations));
 
+std::int64_t steady_ms() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
 std::int64_t unix_now() {
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
@@ -249,13 +256,7 @@ EmbeddedStore::EmbeddedStore(EmbeddedStoreOptions options) : options_(std::move(
   std::error_code ec;
   auto parent = std::filesystem::path(options_.db_path).parent_path();
   if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-  if (open_and_migrate()) return;
-  set_aside();
-  if (open_and_migrate()) {
-    Log::warn("backend store: started an empty store at " + options_.db_path);
-    return;
-  }
-  Log::error("backend store: no usable store at " + options_.db_path + "; every backend call will fail");
+  open_or_recover();
 }
 
 EmbeddedStore::~EmbeddedStore() { close(); }
@@ -265,13 +266,66 @@ void EmbeddedStore::close() {
   db_ = nullptr;
 }
 
-bool EmbeddedStore::open_and_migrate() {
-  int rc = sqlite3_open_v2(options_.db_path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-                           nullptr);
+void EmbeddedStore::open_or_recover() {
+  last_try_ms_ = steady_ms();
+  Open first = open_and_migrate();
+  if (first == Open::Ok) return;
+  if (first == Open::Down) {
+    Log::error("backend store: " + options_.db_path + " is unavailable for now (" + down_reason_ +
+               "); the file is kept as it is and the game goes on without the backend");
+    return;
+  }
+  if (!set_aside()) {
+    stuck_ = true;
+    Log::error("backend store: the damaged " + options_.db_path +
+               " could not be moved aside and is kept where it is; the game goes on without the backend");
+    return;
+  }
+  if (open_and_migrate() == Open::Ok) {
+    Log::warn("backend store: started an empty store at " + options_.db_path);
+    return;
+  }
+  Log::error("backend store: no usable store at " + options_.db_path + " (" + down_reason_ +
+             "); every backend call will fail");
+}
+
+bool EmbeddedStore::ensure_open() {
+  if (db_) return true;
+  if (stuck_) return false;
+  if (steady_ms() - last_try_ms_ < options_.reopen_interval_ms) return false;
+  open_or_recover();
+  if (db_) Log::info("backend store: " + options_.db_path + " is available again");
+  return db_ != nullptr;
+}
+
+EmbeddedStore::Open EmbeddedStore::open_and_migrate() {
+  // SQLite answers "locked" at once, without waiting, when waiting could deadlock (two new
+  // connections switching a fresh file to WAL); the whole open is tried again then, for as long
+  // as the busy time-out allows.
+  const std::int64_t until = steady_ms() + options_.busy_timeout_ms;
+  for (;;) {
+    Open r = open_once();
+    if (r != Open::Busy) return r;
+    if (steady_ms() >= until) return Open::Down;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+EmbeddedStore::Open EmbeddedStore::open_once() {
+  close();
+  // A FIFO or a device in the file's place would block SQLite or feed it garbage: only a regular
+  // file (or none) is opened.
+  struct stat st {};
+  if (::lstat(options_.db_path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    down_reason_ = "it is not a regular file";
+    return Open::Down;
+  }
+  int rc = sqlite3_open_v2(options_.db_path.c_str(), &db_,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
   if (rc != SQLITE_OK) {
-    Log::error("backend store: cannot open " + options_.db_path + ": " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc)));
+    down_reason_ = std::string("cannot open: ") + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
     close();
-    return false;
+    return Open::Down;
   }
   sqlite3_busy_timeout(db_, options_.busy_timeout_ms);
   try {
@@ -286,77 +340,104 @@ bool EmbeddedStore::open_and_migrate() {
       std::string verdict = check.step() ? check.col_text(0) : "no verdict";
       if (verdict != "ok") throw SqlFailure{SQLITE_CORRUPT, "integrity check: " + verdict};
     }
-    exec(db_, "CREATE TABLE IF NOT EXISTS schema_version(version INTEGER NOT NULL)");
-    int version = 0;
-    {
+    auto read_version = [&] {
+      Stmt has(db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'schema_version'");
+      if (!has.step()) return 0;
       Stmt q(db_, "SELECT MAX(version) FROM schema_version");
-      if (q.step() && !q.col_null(0)) version = static_cast<int>(q.col_int(0));
-    }
-    if (version > kSchemaVersion)
-      throw SqlFailure{SQLITE_ERROR, "schema version " + std::to_string(version) + " is newer than this build's " +
-                                         std::to_string(kSchemaVersion)};
-    for (int v = version; v < kSchemaVersion; ++v) {
+      return q.step() && !q.col_null(0) ? static_cast<int>(q.col_int(0)) : 0;
+    };
+    int version = read_version();
+    if (version < kSchemaVersion) {
+      // Another process may be creating the same file right now: the version is read again
+      // under the write lock and every step runs in that one transaction, so a second process
+      // waits and then finds the finished schema.
       Txn txn(db_);
-      exec(db_, kMigrations[v]);
-      exec(db_, "DELETE FROM schema_version");
-      Stmt set(db_, "INSERT INTO schema_version(version) VALUES(?1)");
-      set.integer(1, v + 1);
-      set.run();
+      version = read_version();
+      if (version < kSchemaVersion) {
+        exec(db_, "CREATE TABLE IF NOT EXISTS schema_version(version INTEGER NOT NULL)");
+        for (int v = version; v < kSchemaVersion; ++v) exec(db_, kMigrations[v]);
+        exec(db_, "DELETE FROM schema_version");
+        Stmt set(db_, "INSERT INTO schema_version(version) VALUES(?1)");
+        set.integer(1, kSchemaVersion);
+        set.run();
+      }
       txn.commit();
     }
-    return true;
+    if (version > kSchemaVersion) {
+      stuck_ = true;
+      throw SqlFailure{SQLITE_MISMATCH, "schema version " + std::to_string(version) + " is newer than this build's " +
+                                            std::to_string(kSchemaVersion)};
+    }
+    down_reason_.clear();
+    return Open::Ok;
   } catch (const SqlFailure& f) {
-    Log::error("backend store: " + options_.db_path + " is unusable: " + f.message);
+    down_reason_ = f.message;
     close();
-    return false;
+    const int primary = f.rc & 0xff;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return Open::Busy;
+    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) {
+      Log::error("backend store: " + options_.db_path + " is damaged: " + f.message);
+      return Open::Damaged;
+    }
+    return Open::Down;
   }
 }
 
-void EmbeddedStore::set_aside() {
+bool EmbeddedStore::set_aside() {
   namespace fs = std::filesystem;
   std::error_code ec;
-  if (!fs::exists(options_.db_path, ec)) return;
   std::time_t t = std::time(nullptr);
   std::tm tm{};
   gmtime_r(&t, &tm);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
   std::string target = options_.db_path + ".unusable-" + stamp;
-  for (int n = 1; fs::exists(target, ec); ++n)
+  for (int n = 1; fs::exists(target, ec) || fs::exists(target + "-wal", ec); ++n)
     target = options_.db_path + ".unusable-" + stamp + "-" + std::to_string(n);
   // The journal, -wal and -shm files belong to the old file: left in place they would be
-  // replayed into the new one.
-  for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+  // replayed into the new one. They go first; when anything cannot be moved, what was moved
+  // comes back and the store stays where it is.
+  std::vector<std::pair<std::string, std::string>> moved;
+  auto undo = [&] {
+    for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
+      std::error_code back;
+      fs::rename(it->second, it->first, back);
+      if (back) Log::error("backend store: cannot move " + it->second + " back to " + it->first + ": " + back.message());
+    }
+  };
+  for (const char* suffix : {"-journal", "-wal", "-shm", ""}) {
     std::string from = options_.db_path + suffix;
-    if (!fs::exists(from, ec)) continue;
+    struct stat st {};
+    if (::lstat(from.c_str(), &st) != 0) continue;
     fs::rename(from, target + suffix, ec);
     if (ec) {
-      Log::error("backend store: cannot move " + from + " aside: " + ec.message());
-      fs::remove(from, ec);
+      Log::error("backend store: cannot move " + from + " aside to " + target + suffix + ": " + ec.message());
+      undo();
+      return false;
     }
+    moved.emplace_back(from, target + suffix);
   }
+  if (moved.empty()) return true;
   set_aside_path_ = target;
-  Log::error("backend store: moved the unusable " + options_.db_path + " aside to " + target);
+  Log::error("backend store: moved the damaged " + options_.db_path + " aside to " + target);
+  return true;
 }
 
-namespace {
-
-// Runs one operation; a store failure is logged with the path and answered as kStoreFailed.
+// Runs one operation; a store failure is logged with the path and answered as kStoreFailed, a
+// store that is down as kStoreUnavailable.
 template <class F>
-BackendResult guarded(sqlite3* db, const std::string& path, const char* op, F&& body) {
-  if (!db) return BackendResult::failure(err::kStoreFailed);
+BackendResult EmbeddedStore::guarded(const char* op, F&& body) {
+  if (!ensure_open()) return BackendResult::failure(err::kStoreUnavailable);
   try {
     return body();
   } catch (const SqlFailure& f) {
-    Log::error(std::string("backend store: ") + op + " failed on " + path + ": " + f.message);
+    Log::error(std::string("backend store: ") + op + " failed on " + options_.db_path + ": " + f.message);
     return BackendResult::failure(err::kStoreFailed);
   }
 }
 
-}  // namespace
-
 std::optional<BackendAccount> EmbeddedStore::install_account(const std::string& install, const std::string& country) {
-  if (!db_) return std::nullopt;
+  if (!ensure_open()) return std::nullopt;
   try {
     Txn txn(db_);
     BackendAccount a;
@@ -414,7 +495,7 @@ BackendResult EmbeddedStore::sign_in(const BackendAccount& account) {
 
 BackendResult EmbeddedStore::storage_save(std::int64_t account, const std::string& key, const std::string& value,
                                           bool is_private) {
-  return guarded(db_, options_.db_path, "storage save", [&] {
+  return guarded("storage save", [&] {
     Stmt q(db_,
            "INSERT INTO slots(account_id, key, value, private) VALUES(?1, ?2, ?3, ?4) "
            "ON CONFLICT(account_id, key) DO UPDATE SET value = excluded.value, private = excluded.private");
@@ -425,7 +506,7 @@ BackendResult EmbeddedStore::storage_save(std::int64_t account, const std::strin
 }
 
 BackendResult EmbeddedStore::storage_load(std::int64_t account, const std::string& key) {
-  return guarded(db_, options_.db_path, "storage load", [&] {
+  return guarded("storage load", [&] {
     Stmt q(db_, "SELECT value FROM slots WHERE account_id = ?1 AND key = ?2");
     q.integer(1, account).text(2, key);
     json v{{"StorageKey", key}};
@@ -435,14 +516,14 @@ BackendResult EmbeddedStore::storage_load(std::int64_t account, const std::strin
 }
 
 BackendResult EmbeddedStore::wallet_get(std::int64_t account, const std::string& code) {
-  return guarded(db_, options_.db_path, "wallet get", [&] {
+  return guarded("wallet get", [&] {
     if (!known_code(code)) return BackendResult::failure(err::kCurrencyUnknown);
     return BackendResult::success(json{{"currency", code}, {"amount", balance(db_, account, code).value_or(0)}});
   });
 }
 
 BackendResult EmbeddedStore::wallet_get_all(std::int64_t account) {
-  return guarded(db_, options_.db_path, "wallet get all", [&] {
+  return guarded("wallet get all", [&] {
     std::vector<std::pair<std::string, std::int64_t>> rows;
     Stmt q(db_, "SELECT code, amount FROM wallet WHERE account_id = ?1");
     q.integer(1, account);
@@ -456,7 +537,7 @@ BackendResult EmbeddedStore::wallet_get_all(std::int64_t account) {
 }
 
 BackendResult EmbeddedStore::wallet_set(std::int64_t account, const std::vector<WalletItem>& items) {
-  return guarded(db_, options_.db_path, "wallet set", [&] {
+  return guarded("wallet set", [&] {
     std::vector<std::string> codes;
     for (const auto& item : items) {
       if (!known_code(item.currency_code)) return BackendResult::failure(err::kCurrencyUnknown);
@@ -471,8 +552,9 @@ BackendResult EmbeddedStore::wallet_set(std::int64_t account, const std::vector<
   });
 }
 
-BackendResult EmbeddedStore::wallet_charge(std::int64_t account, const std::vector<WalletItem>& items) {
-  return guarded(db_, options_.db_path, "wallet charge", [&] {
+BackendResult EmbeddedStore::wallet_charge(std::int64_t account, const std::vector<WalletItem>& items,
+                                           std::int64_t max_balance) {
+  return guarded("wallet charge", [&] {
     std::vector<std::string> codes;
     for (const auto& item : items) {
       if (!known_code(item.currency_code)) return BackendResult::failure(err::kCurrencyUnknown);
@@ -484,6 +566,7 @@ BackendResult EmbeddedStore::wallet_charge(std::int64_t account, const std::vect
       std::int64_t next = 0;
       if (__builtin_add_overflow(now, item.currency_amount, &next)) return BackendResult::failure(err::kAmountInvalid);
       if (next < 0) return BackendResult::failure(err::kBalanceNegative);
+      if (next > max_balance) return BackendResult::failure(err::kAmountInvalid);
       store_balance(db_, account, item.currency_code, next);
     }
     json stored = stored_items(db_, account, codes);
@@ -493,7 +576,7 @@ BackendResult EmbeddedStore::wallet_charge(std::int64_t account, const std::vect
 }
 
 BackendResult EmbeddedStore::wallet_subtract(std::int64_t account, const std::string& code, std::int64_t amount) {
-  return guarded(db_, options_.db_path, "wallet subtract", [&] {
+  return guarded("wallet subtract", [&] {
     if (!known_code(code)) return BackendResult::failure(err::kCurrencyUnknown);
     if (amount < 0) return BackendResult::failure(err::kAmountInvalid);
     Txn txn(db_);
@@ -506,7 +589,7 @@ BackendResult EmbeddedStore::wallet_subtract(std::int64_t account, const std::st
 }
 
 BackendResult EmbeddedStore::wallet_init(std::int64_t account) {
-  return guarded(db_, options_.db_path, "wallet init", [&] {
+  return guarded("wallet init", [&] {
     Txn txn(db_);
     std::vector<std::string> codes;
     for (auto code : kWalletCodes) {
@@ -522,7 +605,7 @@ BackendResult EmbeddedStore::wallet_init(std::int64_t account) {
 }
 
 BackendResult EmbeddedStore::nickname_put(std::int64_t account, const std::string& nickname) {
-  return guarded(db_, options_.db_path, "nickname put", [&] {
+  return guarded("nickname put", [&] {
     // "unknown" stands for "no nickname yet" in every answer, so nobody may own it.
     if (nickname.empty() || nickname == kNoNickname) return BackendResult::failure(err::kNicknameInvalid);
     Txn txn(db_);
@@ -545,7 +628,7 @@ BackendResult EmbeddedStore::nickname_put(std::int64_t account, const std::strin
 }
 
 BackendResult EmbeddedStore::nickname_get(std::int64_t account) {
-  return guarded(db_, options_.db_path, "nickname get", [&] {
+  return guarded("nickname get", [&] {
     Stmt q(db_, "SELECT nickname FROM accounts WHERE id = ?1");
     q.integer(1, account);
     if (!q.step()) return BackendResult::failure(err::kNotSignedIn);
@@ -554,7 +637,7 @@ BackendResult EmbeddedStore::nickname_get(std::int64_t account) {
 }
 
 BackendResult EmbeddedStore::nickname_exists(const std::string& nickname) {
-  return guarded(db_, options_.db_path, "nickname exists", [&] {
+  return guarded("nickname exists", [&] {
     Stmt q(db_, "SELECT 1 FROM accounts WHERE nickname = ?1");
     q.text(1, nickname);
     return BackendResult::success(json{{"status", q.step() ? "EXISTS" : "NOT_EXISTS"}});
@@ -562,7 +645,7 @@ BackendResult EmbeddedStore::nickname_exists(const std::string& nickname) {
 }
 
 BackendResult EmbeddedStore::coupon_use(std::int64_t account, const std::string& code) {
-  return guarded(db_, options_.db_path, "coupon use", [&] {
+  return guarded("coupon use", [&] {
     Txn txn(db_);
     json items = json::array();
     {
@@ -586,7 +669,7 @@ BackendResult EmbeddedStore::coupon_use(std::int64_t account, const std::string&
 
 bool EmbeddedStore::coupon_add(const std::string& code, const std::string& item_code, double item_count) {
   if (!std::isfinite(item_count)) return false;
-  BackendResult r = guarded(db_, options_.db_path, "coupon add", [&] {
+  BackendResult r = guarded("coupon add", [&] {
     Stmt q(db_,
            "INSERT INTO coupon_items(code, item_code, item_count) VALUES(?1, ?2, ?3) "
            "ON CONFLICT(code, item_code) DO UPDATE SET item_count = excluded.item_count");
@@ -599,7 +682,7 @@ bool EmbeddedStore::coupon_add(const std::string& code, const std::string& item_
 
 BackendResult EmbeddedStore::leaderboard_record(std::int64_t account, const std::string& board,
                                                 const std::string& record_id, double score, const std::string& extra) {
-  return guarded(db_, options_.db_path, "leaderboard record", [&] {
+  return guarded("leaderboard record", [&] {
     if (!std::isfinite(score)) return BackendResult::failure(err::kScoreInvalid);
     Txn txn(db_);
     std::optional<std::int64_t> owner;
@@ -634,7 +717,7 @@ BackendResult EmbeddedStore::leaderboard_record(std::int64_t account, const std:
 }
 
 BackendResult EmbeddedStore::leaderboard_range(const std::string& board, int range_start, int range_end) {
-  return guarded(db_, options_.db_path, "leaderboard range", [&] {
+  return guarded("leaderboard range", [&] {
     if (range_start < 0 || range_end < range_start) return BackendResult::failure(err::kRangeInvalid);
     Stmt q(db_,
            "SELECT record_id, score, extra FROM records WHERE board = ?1 "
@@ -648,7 +731,7 @@ BackendResult EmbeddedStore::leaderboard_range(const std::string& board, int ran
 }
 
 BackendResult EmbeddedStore::leaderboard_show(const std::string& board, const std::string& record_id) {
-  return guarded(db_, options_.db_path, "leaderboard show", [&] {
+  return guarded("leaderboard show", [&] {
     Stmt q(db_, "SELECT score, extra, seq FROM records WHERE board = ?1 AND record_id = ?2");
     q.text(1, board).text(2, record_id);
     if (!q.step()) return BackendResult::failure(err::kRecordNotFound);
@@ -666,7 +749,7 @@ BackendResult EmbeddedStore::leaderboard_show(const std::string& board, const st
 
 BackendResult EmbeddedStore::leaderboard_delete(std::int64_t account, const std::string& board,
                                                 const std::string& record_id) {
-  return guarded(db_, options_.db_path, "leaderboard delete", [&] {
+  return guarded("leaderboard delete", [&] {
     Txn txn(db_);
     {
       Stmt q(db_, "SELECT account_id FROM records WHERE board = ?1 AND record_id = ?2");

@@ -16,6 +16,8 @@ struct EmbeddedStoreOptions {
   std::string db_path;
   // How long a statement waits for another connection's lock before it fails.
   int busy_timeout_ms = 3000;
+  // While the store is down, how long after a try the next call tries the open again.
+  int reopen_interval_ms = 2000;
 };
 
 struct BackendAccount {
@@ -28,9 +30,13 @@ struct BackendAccount {
 // Synchronous and single-threaded; every operation answers as the service would, refusals and
 // store failures included. Text reaches SQL only as bound parameters.
 //
-// Opening a file that is damaged, locked past the busy time-out or from a newer build logs the
-// path, moves the file (and its journal files) aside to "<path>.unusable-<time>" and starts an
-// empty store in its place.
+// Only a damaged file (not a database, or failing its integrity check) is moved aside, with its
+// journal files, to "<path>.unusable-<time>", and an empty store started in its place. Anything
+// else (a full disk, a lock held past the busy time-out, an unreadable file, something that is not
+// a regular file in its place, a file from a newer build) leaves the file as it is: the store is
+// down for now, every call fails with "STORE_UNAVAILABLE", and the open is tried again on a later
+// call (at most once per reopen interval) and at the next start. A file is never deleted: one that
+// cannot be moved aside stays where it is and the store stays down.
 class EmbeddedStore {
  public:
   explicit EmbeddedStore(EmbeddedStoreOptions options);
@@ -38,8 +44,13 @@ class EmbeddedStore {
   EmbeddedStore(const EmbeddedStore&) = delete;
   EmbeddedStore& operator=(const EmbeddedStore&) = delete;
 
-  // False only when even a fresh file could not be opened; every call then fails.
+  // False while the store is down; every call then fails.
   bool ok() const { return db_ != nullptr; }
+  // Why the store is down ("" while it is up).
+  const std::string& down_reason() const { return down_reason_; }
+  // Tries the open again when the store is down and the last try is older than the reopen
+  // interval. True when the store is up.
+  bool ensure_open();
   const std::string& path() const { return options_.db_path; }
   // Where the unusable file went at open, "" when none was set aside.
   const std::string& set_aside_path() const { return set_aside_path_; }
@@ -56,7 +67,9 @@ class EmbeddedStore {
   BackendResult wallet_get(std::int64_t account, const std::string& code);
   BackendResult wallet_get_all(std::int64_t account);
   BackendResult wallet_set(std::int64_t account, const std::vector<WalletItem>& items);
-  BackendResult wallet_charge(std::int64_t account, const std::vector<WalletItem>& items);
+  // A balance that would pass `max_balance` is refused with "AMOUNT_INVALID".
+  BackendResult wallet_charge(std::int64_t account, const std::vector<WalletItem>& items,
+                              std::int64_t max_balance = INT64_MAX);
   BackendResult wallet_subtract(std::int64_t account, const std::string& code, std::int64_t amount);
   BackendResult wallet_init(std::int64_t account);
 
@@ -78,13 +91,22 @@ class EmbeddedStore {
   static constexpr int kRotationCount = 1;
 
  private:
-  bool open_and_migrate();
+  enum class Open { Ok, Damaged, Down, Busy };
+  Open open_and_migrate();
+  Open open_once();
+  void open_or_recover();
   void close();
-  void set_aside();
+  bool set_aside();
+  template <class F>
+  BackendResult guarded(const char* op, F&& body);
 
   EmbeddedStoreOptions options_;
   sqlite3* db_ = nullptr;
   std::string set_aside_path_;
+  std::string down_reason_;
+  // Damaged and could not be moved aside, or from a newer build: no reopen helps this run.
+  bool stuck_ = false;
+  std::int64_t last_try_ms_ = 0;
 };
 
 }  // namespace eng

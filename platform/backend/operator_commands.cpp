@@ -3,15 +3,19 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
+#include <limits>
 #include <ostream>
 #include <sstream>
 
 #include "platform/backend/embedded_backend.h"
 #include "platform/backend/embedded_store.h"
+#include "platform/io/files.h"
 
 namespace eng {
 namespace {
+
+constexpr std::int64_t kMaxCredit = std::numeric_limits<std::int32_t>::max();
+constexpr int kOperatorBusyTimeoutMs = 20000;
 
 bool parse_int(const std::string& s, std::int64_t& out) {
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -63,26 +67,39 @@ int run_backend_command(const std::string& db_path, const std::vector<std::strin
 
   std::int64_t credit = 0;
   double count = 0;
-  if (cmd == "credit-diamond" && !parse_int(args[1], credit)) return usage(err, "not a whole number: " + args[1]);
+  if (cmd == "credit-diamond") {
+    if (!parse_int(args[1], credit)) return usage(err, "not a whole number: " + args[1]);
+    // The game folds the credit into its diamonds, which are 32-bit: a larger credit could
+    // never be folded.
+    if (credit < -kMaxCredit || credit > kMaxCredit)
+      return usage(err, "out of range: " + args[1] + " (at most " + std::to_string(kMaxCredit) + " either way)");
+  }
   if (cmd == "coupon-add") {
     if (args[1].empty() || args[2].empty()) return usage(err, "coupon code and item must not be empty");
     if (!parse_number(args[3], count)) return usage(err, "not a number: " + args[3]);
   }
   std::string file_text;
   if (cmd == "force-save") {
-    std::ifstream in(args[1], std::ios::binary);
-    if (!in) {
-      err << "cannot read " << args[1] << "\n";
+    // Only a regular file's text: a folder or a device would store "" (or never end), and ""
+    // in the slot would clear a forced save still waiting there.
+    fs::ReadResult file = fs::read_file(args[1], fs::read_cap());
+    if (!file.ok()) {
+      err << "cannot read " << args[1] << ": " << fs::describe(file.status) << "\n";
       return 1;
     }
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    file_text = buf.str();
+    if (file.data.empty()) {
+      err << args[1] << " is empty; nothing was stored\n";
+      return 1;
+    }
+    file_text = std::move(file.data);
   }
 
-  EmbeddedStore store({.db_path = db_path});
+  // A longer wait than the game's: a game starting at the same moment may hold the lock
+  // while it creates the store.
+  EmbeddedStore store({.db_path = db_path, .busy_timeout_ms = kOperatorBusyTimeoutMs});
   if (!store.ok()) {
-    err << "no usable backend store at " << db_path << "\n";
+    err << "no usable backend store at " << db_path << ": "
+        << (store.down_reason().empty() ? std::string("unknown reason") : store.down_reason()) << "\n";
     return 1;
   }
   if (cmd == "coupon-add") {
@@ -118,7 +135,8 @@ int run_backend_command(const std::string& db_path, const std::vector<std::strin
     return r.ok() ? 0 : refused(err, "force-save", r);
   }
   if (cmd == "credit-diamond") {
-    BackendResult r = store.wallet_charge(account->id, {{.currency_code = "DD", .currency_amount = credit}});
+    BackendResult r =
+        store.wallet_charge(account->id, {{.currency_code = "DD", .currency_amount = credit}}, kMaxCredit);
     if (!r.ok()) return refused(err, "credit-diamond", r);
     out << "DD " << r.values["Items"][0]["currency_amount"].get<std::int64_t>() << "\n";
     return 0;

@@ -1,9 +1,13 @@
 #include "platform/io/app_paths.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <system_error>
@@ -52,6 +56,32 @@ void AppPaths::set_data_dir(const std::string& dir) {
   std::lock_guard lock(g_mutex);
   g_override = absolute;
   g_resolved.clear();
+}
+
+std::string AppPaths::check_data_dir(const std::string& dir) {
+  namespace stdfs = std::filesystem;
+  std::error_code ec;
+  std::string abs = stdfs::absolute(dir, ec).lexically_normal().string();
+  if (ec) abs = dir;
+  if (abs.size() > kMaxDataDirLength)
+    return "the data folder's path is " + std::to_string(abs.size()) + " characters long, more than the " +
+           std::to_string(kMaxDataDirLength) + " the game can use: " + dir;
+  for (const auto& part : stdfs::path(abs))
+    if (part.string().size() > 200) return "a name in the data folder's path is too long: " + dir;
+  struct stat st {};
+  if (::stat(abs.c_str(), &st) != 0) {
+    stdfs::create_directories(abs, ec);
+    if (ec) return "the data folder cannot be created: " + dir + ": " + ec.message();
+    if (::stat(abs.c_str(), &st) != 0) return "the data folder cannot be created: " + dir;
+  }
+  if (!S_ISDIR(st.st_mode)) return "the data folder is not a folder: " + dir;
+  // access() says yes to root on a read-only mount; a real file says the truth.
+  std::string probe = join(abs, ".write-test-" + std::to_string(::getpid()));
+  int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return "the data folder cannot be written: " + dir + ": " + std::strerror(errno);
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return "";
 }
 
 std::string AppPaths::join(std::string_view a, std::string_view b) {

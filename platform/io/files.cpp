@@ -27,6 +27,12 @@ void log_errno(std::string_view what, const std::string& path, int err) {
   log_failure(what, path, std::strerror(err));
 }
 
+std::atomic<StepHook> g_step_hook{nullptr};
+
+void step(std::string_view name, const std::string& path) {
+  if (StepHook hook = g_step_hook.load()) hook(name, path);
+}
+
 int open_retry(const char* path, int flags, mode_t mode = 0) {
   int fd;
   do fd = ::open(path, flags | O_CLOEXEC, mode);
@@ -80,32 +86,110 @@ bool exists(const std::string& path) {
   return stdfs::exists(path, ec);
 }
 
-std::optional<std::string> read(const std::string& path) {
-  int fd = open_retry(path.c_str(), O_RDONLY);
-  if (fd < 0) {
-    if (errno != ENOENT && errno != ENOTDIR) log_errno("read", path, errno);
-    return std::nullopt;
+namespace {
+std::atomic<std::int64_t> g_read_cap{kDefaultReadCap};
+}  // namespace
+
+const char* describe(ReadStatus status) {
+  switch (status) {
+    case ReadStatus::Ok: return "read";
+    case ReadStatus::Missing: return "missing";
+    case ReadStatus::NotRegular: return "not a regular file";
+    case ReadStatus::TooLarge: return "larger than the read cap";
+    case ReadStatus::Failed: return "unreadable";
   }
-  std::string out;
+  return "unreadable";
+}
+
+std::int64_t read_cap() { return g_read_cap.load(); }
+void set_read_cap(std::int64_t bytes) { g_read_cap.store(bytes > 0 ? bytes : kDefaultReadCap); }
+
+ReadResult read_file(const std::string& path, std::int64_t cap) {
+  ReadResult out;
+  // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer forever.
+  int fd = open_retry(path.c_str(), O_RDONLY | O_NONBLOCK);
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) {
+      out.status = ReadStatus::Missing;
+      return out;
+    }
+    log_errno("read", path, errno);
+    out.status = errno == ENXIO ? ReadStatus::NotRegular : ReadStatus::Failed;
+    return out;
+  }
+  struct Close {
+    int fd;
+    ~Close() { ::close(fd); }
+  } closer{fd};
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
+  if (::fstat(fd, &st) != 0) {
+    log_errno("read", path, errno);
+    return out;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    log_failure("read", path, "not a regular file");
+    out.status = ReadStatus::NotRegular;
+    return out;
+  }
+  if (st.st_size > cap) {
+    log_failure("read", path, std::to_string(st.st_size) + " bytes, over the cap of " + std::to_string(cap));
+    out.status = ReadStatus::TooLarge;
+    return out;
+  }
+  // A regular file needs no O_NONBLOCK; clearing it keeps reads of slow file systems whole.
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  out.data.reserve(static_cast<size_t>(st.st_size));
   char buf[64 * 1024];
   for (;;) {
     ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0) {
       if (errno == EINTR) continue;
       log_errno("read", path, errno);
-      ::close(fd);
-      return std::nullopt;
+      out.data.clear();
+      return out;
     }
     if (n == 0) break;
-    out.append(buf, static_cast<size_t>(n));
+    // The file may grow while it is read.
+    if (static_cast<std::int64_t>(out.data.size()) + n > cap) {
+      log_failure("read", path, "grew over the cap of " + std::to_string(cap) + " bytes");
+      out.data.clear();
+      out.status = ReadStatus::TooLarge;
+      return out;
+    }
+    out.data.append(buf, static_cast<size_t>(n));
   }
-  ::close(fd);
+  out.status = ReadStatus::Ok;
   return out;
 }
 
+std::optional<std::string> read(const std::string& path, std::int64_t cap) {
+  ReadResult r = read_file(path, cap);
+  if (!r.ok()) return std::nullopt;
+  return std::move(r.data);
+}
+
+std::optional<std::string> read(const std::string& path) { return read(path, read_cap()); }
+
+std::string set_aside_numbered(const std::string& path, std::string_view tag) {
+  for (int n = 1; n <= 10000; ++n) {
+    std::string aside = path + std::string(tag) + std::to_string(n);
+    struct stat st {};
+    if (::lstat(aside.c_str(), &st) == 0) continue;
+    step("set aside", path);
+    if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return aside;
+    if (errno == EEXIST) continue;
+    if ((errno == EINVAL || errno == ENOSYS) && ::rename(path.c_str(), aside.c_str()) == 0) return aside;
+    log_errno("set aside", path, errno);
+    return "";
+  }
+  log_failure("set aside", path, "no free name");
+  return "";
+}
+
+void set_step_hook(StepHook hook) { g_step_hook.store(hook); }
+
 bool write(const std::string& path, std::string_view data) {
+  step("write", path);
   int fd = open_retry(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
   if (fd < 0) {
     log_errno("write", path, errno);
@@ -125,17 +209,21 @@ bool write_atomic(const std::string& path, std::string_view data) {
   static std::atomic<unsigned> counter{0};
   // Unique per process and call, so concurrent writers never share a temp file.
   std::string tmp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+  step("write temp", tmp);
   int fd = open_retry(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
   if (fd < 0) {
     log_errno("write", path, errno);
     return false;
   }
-  bool ok = write_all(fd, data) && ::fsync(fd) == 0;
+  bool ok = write_all(fd, data);
+  if (ok) step("fsync temp", tmp);
+  ok = ok && ::fsync(fd) == 0;
   int err = errno;
   if (::close(fd) != 0 && ok) {
     ok = false;
     err = errno;
   }
+  if (ok) step("rename temp", path);
   if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) {
     ok = false;
     err = errno;
@@ -145,11 +233,13 @@ bool write_atomic(const std::string& path, std::string_view data) {
     log_errno("write", path, err);
     return false;
   }
+  step("sync folder", path);
   if (!sync_dir(parent_of(path))) log_errno("sync directory of", path, errno);
   return true;
 }
 
 bool remove(const std::string& path) {
+  step("remove", path);
   std::error_code ec;
   stdfs::remove(path, ec);
   if (ec) {
@@ -169,6 +259,7 @@ bool mkdirs(const std::string& path) {
 }
 
 bool move(const std::string& from, const std::string& to) {
+  step("move", from);
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
   int err = errno;
   if (err == EINVAL || err == ENOSYS) {
@@ -198,6 +289,7 @@ bool move(const std::string& from, const std::string& to) {
 }
 
 bool replace(const std::string& from, const std::string& to) {
+  step("replace", to);
   if (::rename(from.c_str(), to.c_str()) == 0) return true;
   log_errno("replace", to + "\" with \"" + from, errno);
   return false;

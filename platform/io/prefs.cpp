@@ -94,12 +94,14 @@ bool PrefStore::open(const std::string& path) {
   values_.clear();
   dirty_ = false;
   if (!fs::exists(path)) return true;
-  auto text = fs::read(path);
-  if (!text) {
+  fs::ReadResult read = fs::read_file(path, fs::read_cap());
+  if (read.status == fs::ReadStatus::Missing) return true;
+  if (!read.ok()) {
     // Moved aside like a corrupt file, so the next flush cannot overwrite what we failed to read.
-    set_aside(path, "unreadable");
+    set_aside(path, fs::describe(read.status));
     return false;
   }
+  std::optional<std::string> text = std::move(read.data);
   std::string reason;
   try {
     json doc = json::parse(*text);

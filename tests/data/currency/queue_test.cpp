@@ -222,6 +222,14 @@ TEST(userData_que_resource, ADamagedFileIsSetAsideLoggedAndWhatCouldBeReadIsKept
       {"cut short", R"([{"Key":"GEM","Value":25},{"Key":"IDEA","Va)", 25},
       {"unknown key", R"([{"Key":"GEM","Value":25},{"Key":"FUND","Value":3}])", 25},
       {"not a list", R"({"Key":"GEM","Value":25})", 0},
+      // Extreme pushed totals: the sums are done in 64 bits and an entry that does not add up is
+      // refused, never wrapped.
+      {"a push carrying the most negative amount",
+       R"([{"Key":"GEM","Value":25},{"Key":"IDEA","Value":1,"Pushed":2147483647,"Carried":-2147483648}])", 25},
+      {"a negative pushed total", R"([{"Key":"GEM","Value":25},{"Key":"IDEA","Value":1,"Pushed":-5,"Carried":1}])",
+       25},
+      {"a total below what it carried",
+       R"([{"Key":"GEM","Value":25},{"Key":"IDEA","Value":9,"Pushed":3,"Carried":9}])", 25},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

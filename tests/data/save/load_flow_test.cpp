@@ -106,6 +106,10 @@ TEST_F(LoadFlow, EachMixOfSourcesAdoptsTheRightCopyAndNeverUploadsOverAFailedRea
             if (adopted == "forced") {
               EXPECT_EQ(forced_after, clear_ok ? "" : forced_text);
               EXPECT_EQ(eng::fs::exists(nanoo_data::path_forceAdopted()), !clear_ok);
+            } else if (forced == Forced::Unparsable) {
+              // Rejected once: kept aside, then its slot cleared so no later start rejects it again.
+              EXPECT_EQ(eng::fs::read(nanoo_data::path_damaged(nanoo_data::KEY_FORCE)), kUnparsable);
+              EXPECT_EQ(forced_after, clear_ok ? "" : kUnparsable);
             } else {
               EXPECT_EQ(fake->saves_of(nanoo_data::KEY_FORCE), 0) << "a forced save not adopted is not cleared";
             }

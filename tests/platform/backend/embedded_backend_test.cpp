@@ -394,24 +394,20 @@ void write_file(const std::string& path, const std::string& bytes, std::streamof
   f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-TEST_F(EmbeddedBackendTest, ADamagedOrLockedFileIsReportedSetAsideAndReplacedByAnEmptyStore) {
-  enum class Harm { Garbage, ZeroedHeader, Locked };
-  for (Harm harm : {Harm::Garbage, Harm::ZeroedHeader, Harm::Locked}) {
+TEST_F(EmbeddedBackendTest, ADamagedFileIsReportedSetAsideAndReplacedByAnEmptyStore) {
+  enum class Harm { Garbage, ZeroedHeader };
+  for (Harm harm : {Harm::Garbage, Harm::ZeroedHeader}) {
     SCOPED_TRACE(static_cast<int>(harm));
     std::filesystem::remove_all(dir_.path());
     std::filesystem::create_directories(dir_.path());
-    std::unique_ptr<Locker> locker;
     if (harm == Harm::Garbage) {
       { std::ofstream(db()) << "this is not a database, just some text the disk left behind"; }
-    } else if (harm == Harm::ZeroedHeader) {
+    } else {
       {
         auto first = signed_in();
         ASSERT_TRUE(save(*first, "savedata", "old").ok());
       }
       write_file(db(), std::string(100, '\0'), 0);
-    } else {
-      locker = std::make_unique<Locker>(db(), "DELETE");
-      ASSERT_TRUE(locker->ok());
     }
     Log::clear_history();
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -88,6 +89,35 @@ TEST_F(OperatorCommandsTest, ForceSavePutsTheFileTextInTheForcedSlotAndSlotPrint
   EXPECT_EQ(cleared.out, "");
 }
 
+TEST_F(OperatorCommandsTest, ForceSaveOfAFolderADeviceOrAnEmptyFileIsRefusedAndKeepsTheWaitingForcedSave) {
+  std::string waiting = dir_.file("waiting.txt");
+  { std::ofstream(waiting, std::ios::binary) << "the forced save still waiting"; }
+  ASSERT_EQ(run({"force-save", waiting}).code, 0);
+  std::string empty = dir_.file("empty.txt");
+  { std::ofstream(empty, std::ios::binary); }
+  std::filesystem::create_directories(dir_.file("a-folder"));
+  const std::pair<std::string, const char*> cases[] = {
+      {dir_.file("a-folder"), "not a regular file"},
+      {"/dev/zero", "not a regular file"},
+      {empty, "is empty"},
+  };
+  for (const auto& [file, message] : cases) {
+    Run r = run({"force-save", file});
+    EXPECT_EQ(r.code, 1) << file;
+    EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+    EXPECT_EQ(run({"slot", "savedata_force"}).out, "the forced save still waiting") << file;
+  }
+}
+
+TEST_F(OperatorCommandsTest, ACreditThatWouldTakeTheBalancePastTheGamesRangeIsRefusedAndWritesNothing) {
+  ASSERT_EQ(run({"credit-diamond", "2147483000"}).out, "DD 2147483000\n");
+  Run over = run({"credit-diamond", "1000"});
+  EXPECT_EQ(over.code, 1);
+  EXPECT_NE(over.err.find("AMOUNT_INVALID"), std::string::npos) << over.err;
+  EXPECT_EQ(over.out, "");
+  EXPECT_NE(run({"wallet"}).out.find("DD 2147483000\n"), std::string::npos);
+}
+
 TEST_F(OperatorCommandsTest, CouponAddFillsTheTableTheGameRedeemsFrom) {
   ASSERT_EQ(run({"coupon-add", "SPRING", "1001", "3"}).code, 0);
   auto b = game();
@@ -112,6 +142,9 @@ TEST_F(OperatorCommandsTest, BadCommandsAreRefusedWithAMessageAndAnExitCode) {
       {{"coupon-add", "", "1001", "1"}, 2, "must not be empty"},
       {{"force-save", "/nonexistent/dir/file"}, 1, "cannot read"},
       {{"slot", "never-written"}, 1, "never written"},
+      {{"credit-diamond", "2147483648"}, 2, "out of range"},
+      {{"credit-diamond", "-2147483648"}, 2, "out of range"},
+      {{"credit-diamond", "99999999999999"}, 2, "out of range"},
   };
   for (const auto& c : cases) {
     Run r = run(c.args);
