@@ -59,9 +59,7 @@ TTF_Font* open_file(Fonts& f, const std::string& file, int face, int size, bool 
   return font;
 }
 
-}  // namespace
-
-std::string default_font_file(bool bold) {
+std::string find_default_font(bool bold) {
   static const char* const kDirs[] = {"/usr/share/fonts/opentype/noto/", "/usr/share/fonts/noto-cjk/",
                                       "/usr/share/fonts/google-noto-cjk/"};
   const char* name = bold ? "NotoSansCJK-Bold.ttc" : "NotoSansCJK-Regular.ttc";
@@ -71,6 +69,15 @@ std::string default_font_file(bool bold) {
     if (std::filesystem::is_regular_file(p, ec)) return p;
   }
   return "";
+}
+
+}  // namespace
+
+std::string default_font_file(bool bold) {
+  // Looked up once per process: the system's fonts do not move while the game runs, and a look-up
+  // on disk at every text would cost more than drawing it.
+  static const std::string found[2] = {[] { return find_default_font(false); }(), [] { return find_default_font(true); }()};
+  return found[bold ? 1 : 0];
 }
 
 TTF_Font* open_font(const std::string& font, int size, bool bold) {

@@ -63,10 +63,18 @@ class Renderer {
 
   virtual void begin_frame(Color clear) = 0;
   virtual void end_frame() = 0;
+  // Redraws only `damage` of the last frame: the rest of the output keeps what it showed, and
+  // every draw until end_frame is clipped to `damage`. A renderer that cannot keep its last frame
+  // redraws it all.
+  virtual void begin_partial_frame(Color clear, const Rect& damage) {
+    (void)damage;
+    begin_frame(clear);
+  }
 
   virtual void fill_rect(const Rect& px, Color c) = 0;
   // Draws the sprite at resource path `sprite` ("icon/gem" -> assets/sprite/icon/gem.svg or .png)
-  // scaled into `px`. SVGs are rasterised at the drawn size (in size steps) and cached. A missing or
+  // scaled into `px`. Sprites are rasterised once at their whole-pixel drawn size and cached; a
+  // sprite whose size changes every frame is rasterised in size steps and scaled. A missing or
   // unreadable sprite draws a magenta/black placeholder and is logged once per path. An empty path
   // draws the tint as a plain rectangle (fill and rotation still apply).
   virtual void draw_sprite(const std::string& sprite, const Rect& px, const SpriteDraw& opts) = 0;

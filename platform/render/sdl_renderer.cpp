@@ -4,9 +4,14 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -27,27 +32,67 @@ struct TextureDeleter {
   void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
 };
 using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
+using SurfacePtr = std::shared_ptr<SDL_Surface>;
 
-struct CachedText {
+// A picture ready to draw: its pixels (ARGB8888, straight alpha) and, made on first use by SDL's
+// own drawing, a texture of them.
+struct Raster {
+  SurfacePtr surface;
   TexturePtr tex;
   int w = 0, h = 0;
+  bool mask = false;  // white, with coverage in the alpha (text)
 };
 
-constexpr size_t kSpriteEntries = 512;
-constexpr size_t kSpriteBytes = 96u << 20;
+struct Glyph {
+  Raster raster;
+  int advance = 0;
+};
+
+constexpr size_t kSpriteEntries = 1024;
+constexpr size_t kSpriteBytes = 128u << 20;
+constexpr size_t kRotatedEntries = 2048;
+constexpr size_t kRotatedBytes = 32u << 20;
 constexpr size_t kTextEntries = 1024;
 constexpr size_t kTextBytes = 32u << 20;
 constexpr size_t kMeasureEntries = 8192;
 constexpr int kMaxRaster = 4096;
+// A sprite drawn at a new size in this many frames running is resizing every frame: it takes
+// size steps and scaling for a while instead of a raster per frame.
+constexpr int kResizeStreak = 3;
+constexpr int kResizeHold = 60;  // frames a resizing sprite keeps its size steps
+constexpr int kAngleSteps = 360;  // rotated rasters are cached per degree
+constexpr size_t kGlyphTextMax = 24;
 
 Uint8 to_byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
-// Rasterisation sizes are rounded up to steps of 1/16 of the next power of two, so a sprite that
-// animates its size by a few pixels reuses one texture instead of re-rasterising every frame.
+SurfacePtr own(SDL_Surface* s) { return s ? SurfacePtr(s, SDL_FreeSurface) : nullptr; }
+
+SurfacePtr as_argb(SurfacePtr s) {
+  if (!s || s->format->format == SDL_PIXELFORMAT_ARGB8888) return s;
+  return own(SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+}
+
+// Size steps of 1/16 of the next power of two, for sprites whose size animates.
 int size_bucket(int n) {
   n = std::clamp(n, 1, kMaxRaster);
   const int step = std::max(4, static_cast<int>(std::bit_ceil(static_cast<unsigned>(n))) / 16);
   return std::min(kMaxRaster, (n + step - 1) / step * step);
+}
+
+// Whole pixels the way SDL's software renderer places a float rect: truncated origin and size.
+SDL_Rect pixel_rect(const Rect& px) {
+  SDL_Rect r{static_cast<int>(px.x), static_cast<int>(px.y), static_cast<int>(px.w), static_cast<int>(px.h)};
+  if (px.w > 0) r.w = std::max(r.w, 1);
+  if (px.h > 0) r.h = std::max(r.h, 1);
+  return r;
+}
+
+bool intersect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& out) {
+  const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+  if (x1 <= x0 || y1 <= y0) return false;
+  out = {x0, y0, x1 - x0, y1 - y0};
+  return true;
 }
 
 std::string text_key(const std::string& font, int size, bool bold, const std::string& text) {
@@ -60,19 +105,202 @@ std::string text_key(const std::string& font, int size, bool bold, const std::st
   return k;
 }
 
+// Digits and the marks numbers are written with: texts made only of these change every frame
+// (counters, damage numbers, timers) and are drawn glyph by glyph from a cache.
+bool glyph_text(const std::string& s) {
+  if (s.empty() || s.size() > kGlyphTextMax) return false;
+  for (unsigned char c : s)
+    if (!((c >= '0' && c <= '9') || c == ' ' || c == '+' || c == '-' || c == '.' || c == ',' || c == ':' ||
+          c == '/' || c == '%' || c == '(' || c == ')' || c == 'x'))
+      return false;
+  return true;
+}
+
+inline Uint32 div255(Uint32 v) { return v / 255; }
+
+// Two 8-bit lanes (bits 0-7 and 16-23) each times `k`, divided by 255 and truncated as SDL's
+// blitters do ((x + 1 + x / 256) / 256 is exactly x / 255 for every product of two bytes).
+inline Uint32 mul_lanes(Uint32 lanes, Uint32 k) {
+  const Uint32 v = lanes * k;
+  return ((v + 0x00010001u + ((v >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
+// Source-over of one straight-alpha pixel already modulated.
+inline Uint32 blend_pixel(Uint32 d, Uint32 sr, Uint32 sg, Uint32 sb, Uint32 sa) {
+  if (sa == 255) return 0xFF000000u | (sr << 16) | (sg << 8) | sb;
+  const Uint32 ia = 255 - sa;
+  const Uint32 ag = mul_lanes((255u << 16) | sg, sa) + mul_lanes((d >> 8) & 0x00FF00FFu, ia);
+  const Uint32 rb = mul_lanes((sr << 16) | sb, sa) + mul_lanes(d & 0x00FF00FFu, ia);
+  return (ag << 8) | rb;
+}
+
+inline Uint32 add_pixel(Uint32 d, Uint32 sr, Uint32 sg, Uint32 sb, Uint32 sa) {
+  if (sa < 255) {
+    sr = div255(sr * sa);
+    sg = div255(sg * sa);
+    sb = div255(sb * sa);
+  }
+  const Uint32 dr = std::min<Uint32>(255, sr + ((d >> 16) & 0xFF));
+  const Uint32 dg = std::min<Uint32>(255, sg + ((d >> 8) & 0xFF));
+  const Uint32 db = std::min<Uint32>(255, sb + (d & 0xFF));
+  return (d & 0xFF000000u) | (dr << 16) | (dg << 8) | db;
+}
+
+// `src` turned by `degrees` counter-clockwise about its centre into a box of `w` x `h` pixels
+// (the source's centre at the box's centre), sampled bilinearly on premultiplied colour.
+SurfacePtr rotate_surface(const SDL_Surface* src, float degrees, int w, int h) {
+  SurfacePtr out = own(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (!out) return nullptr;
+  const float rad = degrees * 3.14159265358979f / 180.0f;
+  const float cs = std::cos(rad), sn = std::sin(rad);
+  const int sw = src->w, sh = src->h;
+  const auto* sp = static_cast<const Uint8*>(src->pixels);
+  auto texel = [&](int x, int y, float out4[4]) {
+    if (x < 0 || y < 0 || x >= sw || y >= sh) {
+      out4[0] = out4[1] = out4[2] = out4[3] = 0;
+      return;
+    }
+    const Uint32 p = reinterpret_cast<const Uint32*>(sp + y * src->pitch)[x];
+    const float a = static_cast<float>(p >> 24);
+    out4[3] = a;
+    out4[0] = ((p >> 16) & 0xFF) * a;
+    out4[1] = ((p >> 8) & 0xFF) * a;
+    out4[2] = (p & 0xFF) * a;
+  };
+  for (int y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
+    for (int x = 0; x < w; ++x) {
+      // Screen offset from the centre, turned back into the source (y grows downwards).
+      const float ox = x + 0.5f - w / 2.0f, oy = y + 0.5f - h / 2.0f;
+      const float u = ox * cs - oy * sn + sw / 2.0f - 0.5f;
+      const float v = ox * sn + oy * cs + sh / 2.0f - 0.5f;
+      if (u <= -1 || v <= -1 || u >= sw || v >= sh) {
+        row[x] = 0;
+        continue;
+      }
+      const int x0 = static_cast<int>(std::floor(u)), y0 = static_cast<int>(std::floor(v));
+      const float fx = u - x0, fy = v - y0;
+      float a[4], b[4], c[4], d[4], m[4];
+      texel(x0, y0, a);
+      texel(x0 + 1, y0, b);
+      texel(x0, y0 + 1, c);
+      texel(x0 + 1, y0 + 1, d);
+      for (int k = 0; k < 4; ++k)
+        m[k] = (a[k] * (1 - fx) + b[k] * fx) * (1 - fy) + (c[k] * (1 - fx) + d[k] * fx) * fy;
+      if (m[3] < 0.5f) {
+        row[x] = 0;
+        continue;
+      }
+      const auto ch = [&](float premul) {
+        return static_cast<Uint32>(std::clamp(std::lround(premul / m[3]), 0L, 255L));
+      };
+      row[x] = (static_cast<Uint32>(std::lround(m[3])) << 24) | (ch(m[0]) << 16) | (ch(m[1]) << 8) | ch(m[2]);
+    }
+  }
+  return out;
+}
+
+// `src` mirrored left to right.
+SurfacePtr mirror_surface(const SDL_Surface* src) {
+  SurfacePtr out = own(SDL_CreateRGBSurfaceWithFormat(0, src->w, src->h, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (!out) return nullptr;
+  for (int y = 0; y < src->h; ++y) {
+    const auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + y * src->pitch);
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
+    for (int x = 0; x < src->w; ++x) row[x] = in[src->w - 1 - x];
+  }
+  return out;
+}
+
+// A frame as an RGBA PNG, compressed for speed: a screenshot is written while the game waits.
+bool write_png(const SDL_Surface* s, const std::string& path, std::string& error) {
+  if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    error = "not an ARGB8888 frame";
+    return false;
+  }
+  const size_t row_bytes = size_t(s->w) * 4 + 1;
+  std::vector<unsigned char> raw(row_bytes * size_t(s->h));
+  for (int y = 0; y < s->h; ++y) {
+    const auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    unsigned char* out = raw.data() + row_bytes * size_t(y);
+    *out++ = 0;  // no filter
+    for (int x = 0; x < s->w; ++x) {
+      const Uint32 p = in[x];
+      *out++ = static_cast<unsigned char>(p >> 16);
+      *out++ = static_cast<unsigned char>(p >> 8);
+      *out++ = static_cast<unsigned char>(p);
+      *out++ = static_cast<unsigned char>(p >> 24);
+    }
+  }
+  uLongf packed_size = compressBound(static_cast<uLong>(raw.size()));
+  std::vector<unsigned char> packed(packed_size);
+  if (compress2(packed.data(), &packed_size, raw.data(), static_cast<uLong>(raw.size()), Z_BEST_SPEED) != Z_OK) {
+    error = "compression failed";
+    return false;
+  }
+  packed.resize(packed_size);
+  std::string png("\x89PNG\r\n\x1a\n", 8);
+  auto be32 = [](std::string& out, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xFF);
+  };
+  auto chunk = [&](const char* type, const unsigned char* data, size_t n) {
+    be32(png, static_cast<uint32_t>(n));
+    const size_t at = png.size();
+    png.append(type, 4);
+    if (n) png.append(reinterpret_cast<const char*>(data), n);
+    const uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(png.data() + at), static_cast<uInt>(n + 4));
+    be32(png, static_cast<uint32_t>(crc));
+  };
+  std::string ihdr;
+  be32(ihdr, static_cast<uint32_t>(s->w));
+  be32(ihdr, static_cast<uint32_t>(s->h));
+  ihdr += std::string("\x08\x06\x00\x00\x00", 5);  // 8-bit RGBA, deflate, no filter set, no interlace
+  chunk("IHDR", reinterpret_cast<const unsigned char*>(ihdr.data()), ihdr.size());
+  chunk("IDAT", packed.data(), packed.size());
+  chunk("IEND", nullptr, 0);
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) {
+    error = std::strerror(errno);
+    return false;
+  }
+  const bool written = std::fwrite(png.data(), 1, png.size(), f) == png.size();
+  const bool closed = std::fclose(f) == 0;
+  if (!written || !closed) {
+    error = "write failed";
+    return false;
+  }
+  return true;
+}
+
+struct GlyphKey {
+  const void* font;
+  Uint32 cp;
+  bool operator==(const GlyphKey&) const = default;
+};
+struct GlyphKeyHash {
+  size_t operator()(const GlyphKey& k) const {
+    return std::hash<const void*>()(k.font) ^ (static_cast<size_t>(k.cp) * 0x9E3779B97F4A7C15ull);
+  }
+};
+
 class SdlRenderer final : public Renderer {
  public:
-  // `surface` is null for a window renderer.
+  // `surface` is null for a window renderer. With a surface, fills and most draws write its
+  // pixels directly; SDL's software renderer draws the rest (rotated plain rects, radial fills,
+  // scaled sprites) in order with them.
   SdlRenderer(SDL_Renderer* r, SDL_Surface* surface)
-      : r_(r), surface_(surface), sprites_(kSpriteEntries, kSpriteBytes), texts_(kTextEntries, kTextBytes),
-        measures_(kMeasureEntries, SIZE_MAX) {
+      : r_(r), surface_(surface), direct_(surface != nullptr), sprites_(kSpriteEntries, kSpriteBytes),
+        rotated_(kRotatedEntries, kRotatedBytes), texts_(kTextEntries, kTextBytes), measures_(kMeasureEntries, SIZE_MAX) {
     update_output_size();
+    frame_clip_ = {0, 0, w_, h_};
   }
 
   ~SdlRenderer() override {
     if (g_current == this) g_current = nullptr;
     sprites_.clear();
+    rotated_.clear();
     texts_.clear();
+    glyphs_.clear();
     png_textures_.clear();
     placeholder_.reset();
     target_.reset();
@@ -83,27 +311,51 @@ class SdlRenderer final : public Renderer {
   int width() const override { return w_; }
   int height() const override { return h_; }
 
-  void begin_frame(Color clear) override {
+  void begin_frame(Color clear) override { begin_partial_frame(clear, {0, 0, float(w_), float(h_)}); }
+
+  void begin_partial_frame(Color clear, const Rect& damage) override {
     if (generation_ != Resources::generation()) {
       // New roots or a cache reset: sprite files may now resolve elsewhere.
       sprites_.clear();
+      rotated_.clear();
+      tracks_.clear();
       png_textures_.clear();
       generation_ = Resources::generation();
     }
+    ++frame_;
     update_output_size();
     if (!surface_) ensure_target();
     if (target_) SDL_SetRenderTarget(r_, target_.get());
+    const SDL_Rect full{0, 0, w_, h_};
+    // Only a kept frame can be redrawn in part: the window's target texture or the surface.
+    const bool kept = surface_ || (target_ && have_last_frame_);
+    SDL_Rect area = full;
+    if (kept) {
+      const int x0 = static_cast<int>(std::floor(damage.x)), y0 = static_cast<int>(std::floor(damage.y));
+      const SDL_Rect d{x0, y0, static_cast<int>(std::ceil(damage.x + damage.w)) - x0,
+                       static_cast<int>(std::ceil(damage.y + damage.h)) - y0};
+      if (!intersect(d, full, area)) area = {0, 0, 0, 0};
+    }
+    frame_clip_ = area;
     clips_.clear();
     apply_clip();
     clear_ = clear;
-    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r_, to_byte(clear.r), to_byte(clear.g), to_byte(clear.b), to_byte(clear.a));
-    SDL_RenderClear(r_);
+    if (direct_) {
+      fill_direct(area, clear, Mode::Copy);
+    } else if (area.w == w_ && area.h == h_) {
+      SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(r_, to_byte(clear.r), to_byte(clear.g), to_byte(clear.b), to_byte(clear.a));
+      SDL_RenderClear(r_);
+    } else if (area.w > 0 && area.h > 0) {
+      SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(r_, to_byte(clear.r), to_byte(clear.g), to_byte(clear.b), to_byte(clear.a));
+      SDL_RenderFillRect(r_, &area);
+    }
   }
 
   void end_frame() override {
     if (surface_) {
-      SDL_RenderFlush(r_);
+      flush_sdl();
       return;
     }
     if (target_) {
@@ -111,12 +363,17 @@ class SdlRenderer final : public Renderer {
       SDL_RenderSetClipRect(r_, nullptr);
       SDL_SetTextureBlendMode(target_.get(), SDL_BLENDMODE_NONE);
       SDL_RenderCopy(r_, target_.get(), nullptr, nullptr);
+      have_last_frame_ = true;
     }
     SDL_RenderPresent(r_);
   }
 
   void fill_rect(const Rect& px, Color c) override {
     if (clipped_out_ || c.a <= 0) return;
+    if (direct_) {
+      fill_direct(pixel_rect(px), c, Mode::Blend);
+      return;
+    }
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(r_, to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a));
     const SDL_FRect f{px.x, px.y, px.w, px.h};
@@ -125,24 +382,42 @@ class SdlRenderer final : public Renderer {
 
   void draw_sprite(const std::string& sprite, const Rect& px, const SpriteDraw& o) override {
     if (clipped_out_ || px.w <= 0 || px.h <= 0 || o.fill_amount <= 0) return;
-    SDL_Texture* tex = nullptr;
-    if (!sprite.empty()) {
-      const SpriteSource* src = find_sprite_source(sprite);
-      if (!src) {
-        draw_placeholder(px, o.rotation);
-        return;
-      }
-      tex = texture_for(sprite, *src, px);
-      if (!tex) {
-        draw_placeholder(px, o.rotation);
-        return;
-      }
-    }
     const Color base{std::min(o.tint.r, 1.0f), std::min(o.tint.g, 1.0f), std::min(o.tint.b, 1.0f), o.tint.a};
-    draw_pass(tex, px, o, base, o.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
     const Color extra{std::max(o.tint.r - 1, 0.0f), std::max(o.tint.g - 1, 0.0f), std::max(o.tint.b - 1, 0.0f),
                       o.tint.a};
-    if (extra.r > 0 || extra.g > 0 || extra.b > 0) draw_pass(tex, px, o, extra, SDL_BLENDMODE_ADD);
+    const bool has_extra = extra.r > 0 || extra.g > 0 || extra.b > 0;
+    const bool radial = o.fill == FillMethod::Radial360 && o.fill_amount < 1;
+    if (sprite.empty()) {
+      if (direct_ && o.rotation == 0 && !radial) {
+        const SDL_Rect r = pixel_rect(plain_fill_rect(px, o));
+        fill_direct(r, base, o.additive ? Mode::Add : Mode::Blend);
+        if (has_extra) fill_direct(r, extra, Mode::Add);
+        return;
+      }
+      draw_pass(nullptr, px, o, base, o.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+      if (has_extra) draw_pass(nullptr, px, o, extra, SDL_BLENDMODE_ADD);
+      return;
+    }
+    const SpriteSource* src = find_sprite_source(sprite);
+    if (!src) {
+      draw_placeholder(px, o.rotation);
+      return;
+    }
+    const SDL_Rect dst = pixel_rect(px);
+    if (dst.w <= 0 || dst.h <= 0) return;
+    Raster* exact = exact_raster(sprite, *src, dst.w, dst.h);
+    if (exact && direct_ && !radial && (o.rotation == 0 || o.fill_amount >= 1)) {
+      direct_sprite(sprite, *exact, dst, o, base, o.additive ? Mode::Add : Mode::Blend);
+      if (has_extra) direct_sprite(sprite, *exact, dst, o, extra, Mode::Add);
+      return;
+    }
+    SDL_Texture* tex = exact ? texture_of(*exact) : scaled_texture(sprite, *src, px);
+    if (!tex) {
+      draw_placeholder(px, o.rotation);
+      return;
+    }
+    draw_pass(tex, px, o, base, o.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    if (has_extra) draw_pass(tex, px, o, extra, SDL_BLENDMODE_ADD);
   }
 
   TextSize sprite_size(const std::string& sprite) override {
@@ -151,6 +426,11 @@ class SdlRenderer final : public Renderer {
   }
 
   TextSize measure_text(const std::string& utf8, const TextStyle& style) override {
+    if (glyph_text(utf8)) {
+      TTF_Font* font = open_font(style.font, style.size, style.bold);
+      if (!font) return {};
+      return {glyph_run(font, utf8, nullptr, 0, 0, style.color), TTF_FontHeight(font)};
+    }
     const std::string key = text_key(style.font, style.size, style.bold, utf8);
     if (auto* t = texts_.find(key)) return {t->w, t->h};
     if (auto* m = measures_.find(key)) return *m;
@@ -165,15 +445,15 @@ class SdlRenderer final : public Renderer {
 
   void draw_text(const std::string& utf8, float x, float y, const TextStyle& style) override {
     if (clipped_out_ || utf8.empty() || style.color.a <= 0) return;
-    CachedText* t = text_texture(utf8, style);
-    if (!t || !t->tex) return;
-    SDL_Texture* tex = t->tex.get();
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureColorMod(tex, to_byte(style.color.r), to_byte(style.color.g), to_byte(style.color.b));
-    SDL_SetTextureAlphaMod(tex, to_byte(style.color.a));
     // Whole pixels keep glyph edges crisp.
-    const SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), t->w, t->h};
-    SDL_RenderCopy(r_, tex, nullptr, &dst);
+    const int ix = static_cast<int>(std::lround(x)), iy = static_cast<int>(std::lround(y));
+    if (glyph_text(utf8)) {
+      if (TTF_Font* font = open_font(style.font, style.size, style.bold)) glyph_run(font, utf8, this, ix, iy, style.color);
+      return;
+    }
+    Raster* t = text_raster(utf8, style);
+    if (!t) return;
+    draw_raster(*t, ix, iy, style.color);
   }
 
   int line_height(const TextStyle& style) override {
@@ -195,12 +475,9 @@ class SdlRenderer final : public Renderer {
     SDL_Rect r{static_cast<int>(std::lround(px.x)), static_cast<int>(std::lround(px.y)), 0, 0};
     r.w = std::max(0, static_cast<int>(std::lround(px.x + px.w)) - r.x);
     r.h = std::max(0, static_cast<int>(std::lround(px.y + px.h)) - r.y);
-    if (!clips_.empty()) {
-      SDL_Rect out;
-      if (!SDL_IntersectRect(&clips_.back(), &r, &out)) out = {r.x, r.y, 0, 0};
-      r = out;
-    }
-    clips_.push_back(r);
+    SDL_Rect out;
+    if (!intersect(current_clip(), r, out)) out = {r.x, r.y, 0, 0};
+    clips_.push_back(out);
     apply_clip();
   }
 
@@ -222,9 +499,9 @@ class SdlRenderer final : public Renderer {
   bool save_png(const std::string& path) override {
     std::shared_ptr<SDL_Surface> shot = read_back();
     if (!shot) return false;
-    ensure_image_support();
-    if (IMG_SavePNG(shot.get(), path.c_str()) != 0) {
-      Log::error("screenshot not written: " + path + ": " + IMG_GetError());
+    std::string error;
+    if (!write_png(shot.get(), path, error)) {
+      Log::error("screenshot not written: " + path + ": " + error);
       return false;
     }
     return true;
@@ -263,6 +540,8 @@ class SdlRenderer final : public Renderer {
   }
 
  private:
+  enum class Mode { Blend, Add, Copy };
+
   static Uint32 decode_utf8(const std::string& s, size_t& i) {
     const auto c = static_cast<unsigned char>(s[i]);
     int n = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
@@ -296,14 +575,15 @@ class SdlRenderer final : public Renderer {
   }
 
   // Window renderers draw into a texture of the output size, so save_png and coverage can read
-  // the finished frame after it was presented. Without render targets they draw straight to the
-  // back buffer.
+  // the finished frame after it was presented, and a frame can be redrawn in part. Without render
+  // targets they draw straight to the back buffer.
   void ensure_target() {
     if (no_targets_) return;
     int tw = 0, th = 0;
     if (target_) SDL_QueryTexture(target_.get(), nullptr, nullptr, &tw, &th);
     if (target_ && tw == w_ && th == h_) return;
     target_.reset();
+    have_last_frame_ = false;
     if (w_ <= 0 || h_ <= 0) return;
     if (!SDL_RenderTargetSupported(r_)) {
       no_targets_ = true;
@@ -318,7 +598,7 @@ class SdlRenderer final : public Renderer {
 
   std::shared_ptr<SDL_Surface> read_back() {
     if (surface_) {
-      SDL_RenderFlush(r_);
+      flush_sdl();
       return std::shared_ptr<SDL_Surface>(surface_, [](SDL_Surface*) {});
     }
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w_, h_, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -338,9 +618,213 @@ class SdlRenderer final : public Renderer {
     return std::shared_ptr<SDL_Surface>(s, SDL_FreeSurface);
   }
 
+  const SDL_Rect& current_clip() const { return clips_.empty() ? frame_clip_ : clips_.back(); }
+
   void apply_clip() {
-    clipped_out_ = !clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0);
-    SDL_RenderSetClipRect(r_, clips_.empty() || clipped_out_ ? nullptr : &clips_.back());
+    const SDL_Rect& c = current_clip();
+    clipped_out_ = c.w <= 0 || c.h <= 0;
+    SDL_RenderSetClipRect(r_, clipped_out_ ? nullptr : &c);
+  }
+
+  // SDL's software renderer queues its draws; run them before touching the pixels ourselves.
+  void flush_sdl() {
+    if (!sdl_pending_) return;
+    SDL_RenderFlush(r_);
+    sdl_pending_ = false;
+  }
+  void queued() { sdl_pending_ = direct_; }
+
+  void fill_direct(const SDL_Rect& r, Color c, Mode mode) {
+    SDL_Rect a;
+    if (!intersect(r, current_clip(), a)) return;
+    flush_sdl();
+    const Uint32 cr = to_byte(c.r), cg = to_byte(c.g), cb = to_byte(c.b), ca = to_byte(c.a);
+    if (ca == 0 && mode != Mode::Copy) return;
+    auto* base = static_cast<Uint8*>(surface_->pixels);
+    const int pitch = surface_->pitch;
+    if (mode == Mode::Copy || (mode == Mode::Blend && ca == 255)) {
+      const Uint32 v = (ca << 24) | (cr << 16) | (cg << 8) | cb;
+      for (int y = a.y; y < a.y + a.h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(base + y * pitch) + a.x;
+        std::fill(row, row + a.w, v);
+      }
+      return;
+    }
+    // Premultiplied once for the whole rect.
+    const Uint32 pr = div255(cr * ca), pg = div255(cg * ca), pb = div255(cb * ca), ia = 255 - ca;
+    if (mode == Mode::Add) {
+      for (int y = a.y; y < a.y + a.h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(base + y * pitch) + a.x;
+        for (int x = 0; x < a.w; ++x) row[x] = add_pixel(row[x], pr, pg, pb, 255);
+      }
+      return;
+    }
+    // Two channels to a multiply.
+    const Uint32 src_ag = (ca << 16) | pg, src_rb = (pr << 16) | pb;
+    for (int y = a.y; y < a.y + a.h; ++y) {
+      auto* row = reinterpret_cast<Uint32*>(base + y * pitch) + a.x;
+      for (int x = 0; x < a.w; ++x) {
+        const Uint32 d = row[x];
+        row[x] = ((mul_lanes((d >> 8) & 0x00FF00FFu, ia) + src_ag) << 8) | (mul_lanes(d & 0x00FF00FFu, ia) + src_rb);
+      }
+    }
+  }
+
+  // Blends `src`'s part `s` with its top-left at (dx, dy), every pixel modulated by the colour.
+  // A Mask source is white with coverage in its alpha (text), so the colour stands for its own.
+  enum class Source { Plain, Modulated, Mask };
+  template <Source Kind, bool Add>
+  void blit_rows(const SDL_Surface* src, const SDL_Rect& s, int dx, int dy, const SDL_Rect& a, bool flip, Uint32 mr,
+                 Uint32 mg, Uint32 mb, Uint32 ma) {
+    auto* base = static_cast<Uint8*>(surface_->pixels);
+    const int step = flip ? -1 : 1;
+    const int first = a.x - dx;
+    for (int y = a.y; y < a.y + a.h; ++y) {
+      const auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) +
+                                                       (s.y + y - dy) * src->pitch);
+      const Uint32* sp = in + (flip ? s.x + s.w - 1 - first : s.x + first);
+      Uint32* row = reinterpret_cast<Uint32*>(base + y * surface_->pitch) + a.x;
+      for (int x = 0; x < a.w; ++x, sp += step) {
+        const Uint32 p = *sp;
+        Uint32 sa = p >> 24;
+        if (sa == 0) continue;
+        Uint32 sr, sg, sb;
+        if constexpr (Kind == Source::Mask) {
+          sr = mr, sg = mg, sb = mb;
+          if (ma != 255) sa = div255(sa * ma);
+        } else if constexpr (Kind == Source::Modulated) {
+          sr = div255(((p >> 16) & 0xFF) * mr);
+          sg = div255(((p >> 8) & 0xFF) * mg);
+          sb = div255((p & 0xFF) * mb);
+          sa = div255(sa * ma);
+        } else {
+          sr = (p >> 16) & 0xFF, sg = (p >> 8) & 0xFF, sb = p & 0xFF;
+        }
+        if constexpr (Kind != Source::Plain)
+          if (sa == 0) continue;
+        row[x] = Add ? add_pixel(row[x], sr, sg, sb, sa) : blend_pixel(row[x], sr, sg, sb, sa);
+      }
+    }
+  }
+
+  void blit(const SDL_Surface* src, const SDL_Rect& s, int dx, int dy, Color c, Mode mode, bool flip,
+            bool mask = false) {
+    SDL_Rect a;
+    if (s.w <= 0 || s.h <= 0 || !intersect({dx, dy, s.w, s.h}, current_clip(), a)) return;
+    flush_sdl();
+    const Uint32 mr = to_byte(c.r), mg = to_byte(c.g), mb = to_byte(c.b), ma = to_byte(c.a);
+    if (ma == 0) return;
+    const bool add = mode == Mode::Add;
+    const Source kind = mask ? Source::Mask : (mr & mg & mb & ma) != 255 ? Source::Modulated : Source::Plain;
+    switch (kind) {
+      case Source::Mask:
+        add ? blit_rows<Source::Mask, true>(src, s, dx, dy, a, flip, mr, mg, mb, ma)
+            : blit_rows<Source::Mask, false>(src, s, dx, dy, a, flip, mr, mg, mb, ma);
+        break;
+      case Source::Modulated:
+        add ? blit_rows<Source::Modulated, true>(src, s, dx, dy, a, flip, mr, mg, mb, ma)
+            : blit_rows<Source::Modulated, false>(src, s, dx, dy, a, flip, mr, mg, mb, ma);
+        break;
+      case Source::Plain:
+        add ? blit_rows<Source::Plain, true>(src, s, dx, dy, a, flip, mr, mg, mb, ma)
+            : blit_rows<Source::Plain, false>(src, s, dx, dy, a, flip, mr, mg, mb, ma);
+        break;
+    }
+  }
+
+  // A whole raster at (x, y), 1:1, in the colour: pixels directly, or SDL's unscaled copy.
+  void draw_raster(Raster& r, int x, int y, Color c) {
+    if (direct_ && r.surface) {
+      blit(r.surface.get(), {0, 0, r.w, r.h}, x, y, c, Mode::Blend, false, r.mask);
+      return;
+    }
+    SDL_Texture* tex = texture_of(r);
+    if (!tex) return;
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(tex, to_byte(c.r), to_byte(c.g), to_byte(c.b));
+    SDL_SetTextureAlphaMod(tex, to_byte(c.a));
+    const SDL_Rect dst{x, y, r.w, r.h};
+    SDL_RenderCopy(r_, tex, nullptr, &dst);
+    queued();
+  }
+
+  // The part of a plain rect a linear fill keeps, as draw_pass sizes it.
+  static Rect plain_fill_rect(const Rect& px, const SpriteDraw& o) {
+    const float fill = std::min(o.fill_amount, 1.0f);
+    if (fill >= 1) return px;
+    Rect r = px;
+    if (o.fill == FillMethod::Horizontal) {
+      r.w = px.w * fill;
+      if (o.fill_origin == 1) r.x = px.x + px.w - r.w;
+    } else {
+      r.h = px.h * fill;
+      if (o.fill_origin != 1) r.y = px.y + px.h - r.h;
+    }
+    return r;
+  }
+
+  void direct_sprite(const std::string& sprite, Raster& r, const SDL_Rect& dst, const SpriteDraw& o, Color c,
+                     Mode mode) {
+    const int w = r.w, h = r.h;
+    const int angle = ((static_cast<int>(std::lround(o.rotation * kAngleSteps / 360.0f)) % kAngleSteps) + kAngleSteps) %
+                      kAngleSteps;
+    if (angle != 0) {
+      Raster* turned = rotated_raster(sprite, r, angle, o.flip_x);
+      if (!turned) return;
+      blit(turned->surface.get(), {0, 0, turned->w, turned->h}, dst.x - (turned->w - w) / 2,
+           dst.y - (turned->h - h) / 2, c, mode, false);
+      return;
+    }
+    SDL_Rect s{0, 0, w, h};
+    int dx = dst.x, dy = dst.y;
+    const float fill = std::min(o.fill_amount, 1.0f);
+    if (fill < 1) {
+      // Whole texels, as SDL's path clips them.
+      if (o.fill == FillMethod::Horizontal) {
+        const int keep = static_cast<int>(std::lround(w * fill));
+        if (keep <= 0) return;
+        const bool from_right = o.fill_origin == 1;
+        s.w = keep;
+        s.x = (from_right != o.flip_x) ? w - keep : 0;
+        if (from_right) dx = dst.x + w - keep;
+      } else {
+        const int keep = static_cast<int>(std::lround(h * fill));
+        if (keep <= 0) return;
+        const bool from_top = o.fill_origin == 1;
+        s.h = keep;
+        s.y = from_top ? 0 : h - keep;
+        if (!from_top) dy = dst.y + h - keep;
+      }
+    }
+    blit(r.surface.get(), s, dx, dy, c, mode, o.flip_x);
+  }
+
+  Raster* rotated_raster(const std::string& sprite, Raster& upright, int angle, bool flip) {
+    std::string key = sprite;
+    key += '\x1f';
+    key += std::to_string(upright.w) + 'x' + std::to_string(upright.h) + 'r' + std::to_string(angle) + (flip ? "f" : "");
+    if (Raster* hit = rotated_.find(key)) return hit;
+    SurfacePtr source = upright.surface;
+    if (flip) source = mirror_surface(upright.surface.get());
+    if (!source) return nullptr;
+    const float deg = angle * 360.0f / kAngleSteps;
+    const float rad = deg * 3.14159265358979f / 180.0f;
+    const float cs = std::fabs(std::cos(rad)), sn = std::fabs(std::sin(rad));
+    // The box keeps the upright raster's centre on the same pixel grid.
+    auto box = [](float extent, int upright_side) {
+      int n = static_cast<int>(std::ceil(extent)) + 2;
+      if ((n - upright_side) % 2) ++n;
+      return n;
+    };
+    const int bw = box(upright.w * cs + upright.h * sn, upright.w);
+    const int bh = box(upright.w * sn + upright.h * cs, upright.h);
+    Raster out;
+    out.surface = rotate_surface(source.get(), deg, bw, bh);
+    if (!out.surface) return nullptr;
+    out.w = bw;
+    out.h = bh;
+    ++stats_.sprite_rasters;
+    return &rotated_.put(key, std::move(out), size_t(bw) * size_t(bh) * 4);
   }
 
   TexturePtr upload(SDL_Surface* s) {
@@ -353,7 +837,70 @@ class SdlRenderer final : public Renderer {
     return t;
   }
 
-  SDL_Texture* texture_for(const std::string& sprite, const SpriteSource& src, const Rect& px) {
+  SDL_Texture* texture_of(Raster& r) {
+    if (!r.tex && r.surface) {
+      r.tex = upload(r.surface.get());
+      // A window's textures live on the GPU; their pixels are not needed again.
+      if (!direct_ && r.tex) r.surface.reset();
+    }
+    return r.tex.get();
+  }
+
+  // The sprite at exactly w x h pixels, rasterised once. Null while the sprite resizes every
+  // frame: then it is drawn from size steps, scaled.
+  Raster* exact_raster(const std::string& sprite, const SpriteSource& src, int w, int h) {
+    std::string key = sprite;
+    key += '\x1f';
+    key += std::to_string(w);
+    key += 'x';
+    key += std::to_string(h);
+    if (Raster* hit = sprites_.find(key)) return hit;
+    SizeTrack& t = tracks_[sprite];
+    if (frame_ <= t.hold_until) return nullptr;
+    if (t.miss_frame != frame_) {
+      t.streak = t.miss_frame == frame_ - 1 ? t.streak + 1 : 1;
+      t.miss_frame = frame_;
+    }
+    if (t.streak >= kResizeStreak) {
+      t.hold_until = frame_ + kResizeHold;
+      t.streak = 0;
+      return nullptr;
+    }
+    w = std::min(w, kMaxRaster);
+    h = std::min(h, kMaxRaster);
+    SurfacePtr s;
+    if (src.kind == SpriteSource::Kind::Png) {
+      s = as_argb(src.png);
+    } else {
+      // Neither axis magnified; a stretch to the drawn shape follows when the aspects differ.
+      const float scale = std::max(static_cast<float>(w) / src.w, static_cast<float>(h) / src.h);
+      const int rw = std::clamp(static_cast<int>(std::lround(src.w * scale)), 1, kMaxRaster);
+      const int rh = std::clamp(static_cast<int>(std::lround(src.h * scale)), 1, kMaxRaster);
+      s = as_argb(rasterise_svg(src, rw, rh));
+    }
+    if (!s) return nullptr;
+    if (s->w != w || s->h != h) {
+      SurfacePtr sized = own(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+      if (!sized || SDL_SoftStretchLinear(s.get(), nullptr, sized.get(), nullptr) != 0) {
+        Log::error(std::string("sprite not sized: ") + sprite + ": " + SDL_GetError());
+        return nullptr;
+      }
+      s = sized;
+    } else if (s == src.png) {
+      // Our own copy: the source's pixels are shared.
+      s = own(SDL_ConvertSurfaceFormat(src.png.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+      if (!s) return nullptr;
+    }
+    ++stats_.sprite_rasters;
+    Raster r;
+    r.surface = s;
+    r.w = w;
+    r.h = h;
+    return &sprites_.put(key, std::move(r), size_t(w) * size_t(h) * 4);
+  }
+
+  // A sprite that resizes every frame: the PNG's own texture, or the SVG at a size step, scaled.
+  SDL_Texture* scaled_texture(const std::string& sprite, const SpriteSource& src, const Rect& px) {
     if (src.kind == SpriteSource::Kind::Png) {
       auto it = png_textures_.find(sprite);
       if (it == png_textures_.end()) {
@@ -362,43 +909,73 @@ class SdlRenderer final : public Renderer {
       }
       return it->second.get();
     }
-    // Rasterise so that neither axis is magnified, at a bucketed long side.
     const float scale = std::max(px.w / src.w, px.h / src.h);
     const int native_long = std::max(src.w, src.h);
     const int long_side = size_bucket(static_cast<int>(std::ceil(native_long * scale)));
-    const std::string key = sprite + '\x1f' + std::to_string(long_side);
-    if (auto* t = sprites_.find(key)) return t->get();
+    const std::string key = sprite + "\x1fstep" + std::to_string(long_side);
+    if (Raster* hit = sprites_.find(key)) return texture_of(*hit);
     const float k = static_cast<float>(long_side) / native_long;
     const int w = std::max(1, static_cast<int>(std::lround(src.w * k)));
     const int h = std::max(1, static_cast<int>(std::lround(src.h * k)));
-    auto surface = rasterise_svg(src, w, h);
+    SurfacePtr surface = rasterise_svg(src, w, h);
     if (!surface) return nullptr;
     ++stats_.sprite_rasters;
-    TexturePtr t = upload(surface.get());
-    if (!t) return nullptr;
-    return sprites_.put(key, std::move(t), size_t(surface->w) * size_t(surface->h) * 4).get();
+    Raster r;
+    r.w = surface->w;
+    r.h = surface->h;
+    r.tex = upload(surface.get());
+    if (!r.tex) return nullptr;
+    return sprites_.put(key, std::move(r), size_t(w) * size_t(h) * 4).tex.get();
   }
 
-  CachedText* text_texture(const std::string& utf8, const TextStyle& style) {
+  Raster* text_raster(const std::string& utf8, const TextStyle& style) {
     const std::string key = text_key(style.font, style.size, style.bold, utf8);
     if (auto* t = texts_.find(key)) return t;
     TTF_Font* font = open_font(style.font, style.size, style.bold);
     if (!font) return nullptr;
-    SDL_Surface* s = TTF_RenderUTF8_Blended(font, utf8.c_str(), SDL_Color{255, 255, 255, 255});
+    SurfacePtr s = as_argb(own(TTF_RenderUTF8_Blended(font, utf8.c_str(), SDL_Color{255, 255, 255, 255})));
     if (!s) {
       Log::error(std::string("text not rendered: ") + TTF_GetError());
       return nullptr;
     }
-    CachedText c;
-    c.tex = upload(s);
-    c.w = s->w;
-    c.h = s->h;
+    Raster r;
+    r.w = s->w;
+    r.h = s->h;
+    r.surface = s;
+    r.mask = true;
     const size_t bytes = size_t(s->w) * size_t(s->h) * 4;
-    SDL_FreeSurface(s);
-    if (!c.tex) return nullptr;
     ++stats_.text_rasters;
     measures_.erase(key);
-    return &texts_.put(key, std::move(c), bytes);
+    return &texts_.put(key, std::move(r), bytes);
+  }
+
+  Glyph* glyph(TTF_Font* font, Uint32 cp) {
+    const GlyphKey key{font, cp};
+    if (auto it = glyphs_.find(key); it != glyphs_.end()) return &it->second;
+    Glyph g;
+    int minx = 0, maxx = 0, miny = 0, maxy = 0;
+    if (TTF_GlyphMetrics32(font, cp, &minx, &maxx, &miny, &maxy, &g.advance) != 0) g.advance = 0;
+    if (cp != ' ') {
+      g.raster.surface = as_argb(own(TTF_RenderGlyph32_Blended(font, cp, SDL_Color{255, 255, 255, 255})));
+      if (g.raster.surface) {
+        g.raster.w = g.raster.surface->w;
+        g.raster.h = g.raster.surface->h;
+        g.raster.mask = true;
+        ++stats_.text_rasters;
+      }
+    }
+    return &glyphs_.emplace(key, std::move(g)).first->second;
+  }
+
+  // Lays a glyph text out from cached glyphs, drawing it when `draw` is set. Returns its width.
+  int glyph_run(TTF_Font* font, const std::string& utf8, SdlRenderer* draw, int x, int y, Color c) {
+    int pen = 0;
+    for (unsigned char ch : utf8) {
+      Glyph* g = glyph(font, ch);
+      if (draw && g->raster.w > 0) draw->draw_raster(g->raster, x + pen, y, c);
+      pen += g->advance;
+    }
+    return pen;
   }
 
   // One draw of a sprite (or of a plain colour when `tex` is null) with fill, rotation and flip.
@@ -440,6 +1017,7 @@ class SdlRenderer final : public Renderer {
         SDL_SetRenderDrawBlendMode(r_, blend);
         SDL_SetRenderDrawColor(r_, to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a));
         SDL_RenderFillRectF(r_, &dst);
+        queued();
         return;
       }
       draw_rotated_rect(px, dst, o, c, blend);
@@ -450,11 +1028,13 @@ class SdlRenderer final : public Renderer {
     SDL_SetTextureAlphaMod(tex, to_byte(c.a));
     if (o.rotation == 0 && !o.flip_x) {
       SDL_RenderCopyF(r_, tex, &src, &dst);
+      queued();
       return;
     }
     // Rotate about the full rect's centre, not the clipped part's.
     const SDL_FPoint centre{px.x + px.w / 2 - dst.x, px.y + px.h / 2 - dst.y};
     SDL_RenderCopyExF(r_, tex, &src, &dst, -o.rotation, &centre, o.flip_x ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    queued();
   }
 
   SDL_Vertex vertex(const Rect& px, float u, float v, float tu, float tv, float rotation, SDL_Color col) {
@@ -482,6 +1062,7 @@ class SdlRenderer final : public Renderer {
       SDL_SetRenderDrawBlendMode(r_, blend);
     }
     SDL_RenderGeometry(r_, tex, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+    queued();
   }
 
   // A rotated plain-colour rectangle (textured rotation goes through SDL_RenderCopyExF).
@@ -533,6 +1114,7 @@ class SdlRenderer final : public Renderer {
     if (placeholder_) {
       SDL_SetTextureBlendMode(placeholder_.get(), SDL_BLENDMODE_NONE);
       SDL_RenderCopyExF(r_, placeholder_.get(), nullptr, &dst, -rotation, nullptr, SDL_FLIP_NONE);
+      queued();
     }
     const float t = std::max(1.0f, std::min(px.w, px.h) / 32);
     const Color white{1, 1, 1, 1};
@@ -542,19 +1124,33 @@ class SdlRenderer final : public Renderer {
     fill_rect({px.x + px.w - t, px.y, t, px.h}, white);
   }
 
+  struct SizeTrack {
+    long miss_frame = -10;  // the last frame a new size was asked for
+    int streak = 0;         // frames running with a new size
+    long hold_until = -1;   // size steps until this frame
+  };
+
   SDL_Renderer* r_;
   SDL_Surface* surface_;
+  bool direct_;
+  bool sdl_pending_ = false;
   TexturePtr target_;
   bool no_targets_ = false;
+  bool have_last_frame_ = false;
   int w_ = 0, h_ = 0;
+  long frame_ = 0;
   Color clear_{0, 0, 0, 1};
+  SDL_Rect frame_clip_{};
   std::vector<SDL_Rect> clips_;
   bool clipped_out_ = false;
   unsigned generation_ = Resources::generation();
-  LruCache<TexturePtr> sprites_;
+  LruCache<Raster> sprites_;
+  LruCache<Raster> rotated_;
+  std::unordered_map<std::string, SizeTrack> tracks_;
   std::unordered_map<std::string, TexturePtr> png_textures_;
-  LruCache<CachedText> texts_;
+  LruCache<Raster> texts_;
   LruCache<TextSize> measures_;
+  std::unordered_map<GlyphKey, Glyph, GlyphKeyHash> glyphs_;
   TexturePtr placeholder_;
   RenderStats stats_;
 };

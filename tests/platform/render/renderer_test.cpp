@@ -326,26 +326,39 @@ TEST_F(OffscreenRenderer, AFontAliasStandsForTheDefaultFontInItsWeightWithoutAnE
   EXPECT_EQ(log.count({"font missing"}), 0) << log.dump();
 }
 
-TEST_F(OffscreenRenderer, SvgSpritesAreRasterisedOncePerSizeBucket) {
+TEST_F(OffscreenRenderer, SvgSpritesAreRasterisedOnceAtEachDrawnSize) {
   auto r = make(400, 400);
-  auto draw_at = [&](float side) {
+  auto frame = [&](std::initializer_list<float> sides) {
     r->begin_frame(kBlack);
-    r->draw_sprite("test/red_square", {0, 0, side, side}, {});
+    for (float side : sides) r->draw_sprite("test/red_square", {0, 0, side, side}, {});
     r->end_frame();
   };
-  draw_at(100);
-  draw_at(101);
-  draw_at(103);
-  EXPECT_EQ(r->stats().sprite_rasters, 1) << "a few pixels of animation reuse one raster";
-  draw_at(300);
-  EXPECT_EQ(r->stats().sprite_rasters, 2);
-  draw_at(100);
+  frame({100});
+  frame({100.4f});
+  EXPECT_EQ(r->stats().sprite_rasters, 1) << "the same whole-pixel size reuses its raster";
+  // A still screen showing the sprite at two sizes keeps both rasters, frame after frame.
+  for (int i = 0; i < 10; ++i) frame({100, 300});
   EXPECT_EQ(r->stats().sprite_rasters, 2);
   EXPECT_EQ(r->stats().cached_sprites, 2);
   // A new root set drops what was resolved, so files are looked up again.
   eng::Resources::clear_cache();
-  draw_at(100);
+  frame({100});
   EXPECT_EQ(r->stats().sprite_rasters, 3);
+}
+
+TEST_F(OffscreenRenderer, ASpriteThatResizesEveryFrameTakesSizeStepsInsteadOfARasterAFrame) {
+  auto r = make(400, 400);
+  for (int i = 0; i < 40; ++i) {
+    r->begin_frame(kBlack);
+    r->draw_sprite("test/red_square", {0, 0, 100.0f + i, 100.0f + i}, {});
+    r->end_frame();
+  }
+  // A few exact rasters before the resizing shows, then one raster per size step (100..139 spans
+  // four steps of 8 pixels).
+  EXPECT_LE(r->stats().sprite_rasters, 10);
+  // Scaled from its step, it still fills its drawn rect.
+  EXPECT_GT(r->read_pixel(137, 137).r, 0.9f);
+  EXPECT_LT(r->read_pixel(141, 141).r, 0.1f);
 }
 
 TEST(RendererCurrent, IsWhatWasSetAndClearsWhenThatRendererGoes) {
