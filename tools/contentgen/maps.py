@@ -472,6 +472,20 @@ class MapBuild:
                 self.node("roads", f"e{n}", edge, (width + 0.22, width * 0.62 + 0.2), (x, y), -970)
                 self.node("roads", f"f{n}", fill, (width, width * 0.62), (x, y), -960)
                 n += 1
+        # lane marks on the paved roads of the modern maps
+        if self.biome in ("neon", "quarantine", "factory", "ruins", "orbital"):
+            dash = self.sprite("lane", lane_svg("#e8d070" if self.biome != "orbital" else "#7ae0f0"))
+            k = 0
+            for road in self.roads:
+                pts = resample(road, 0.42)
+                for i in range(3, len(pts) - 1, 3):
+                    x, y = pts[i]
+                    if math.hypot(x, y) < 3.0:
+                        continue
+                    self.node("roads", f"lane{k}", dash, (0.5, 0.12), (x, y), -955)
+                    (ax, ay), (bx, by) = pts[i - 1], pts[i + 1]
+                    self.nodes["roads"][-1]["transform"]["rot"] = round(math.degrees(math.atan2(by - ay, bx - ax)), 1)
+                    k += 1
         # the camp's yard
         self.node("roads", "yard_e", edge, (5.4, 2.9), (0, 0.2), -970)
         self.node("roads", "yard_f", fill, (5.1, 2.6), (0, 0.2), -960)
@@ -703,6 +717,12 @@ def bridge_svg():
     return s.text()
 
 
+def lane_svg(col):
+    s = Svg(64, 16)
+    s.rect(2, 2, 60, 12, col, r=6, stroke=None, op=0.8)
+    return s.text()
+
+
 def trench_svg():
     s = Svg(64, 72)
     s.rect(8, 0, 48, 72, "#2a2218", stroke=None)
@@ -726,21 +746,22 @@ def river_svg(col):
 # -- fog -----------------------------------------------------------------------------------------
 
 def fog_svgs(mid):
-    """Screen-edge mist for the HUD overlay: a band for the top and one for the bottom edge."""
+    """Screen-edge mist for the HUD overlay: soft layered bands for the top and the bottom edge."""
     _, _, _, col, k = MAPS[mid]
     rng = random.Random(500 + mid)
     out = {}
     for edge in ("top", "bottom"):
         s = Svg(360, 120)
-        for i, op in ((0, 0.55), (1, 0.8), (2, 1.0)):
-            y0 = 120 - i * 34 if edge == "bottom" else i * 34
-            d = f"M0 {0 if edge == 'top' else 120} "
-            steps = 12
-            for j in range(steps + 1):
-                x = j * 360 / steps
-                y = (y0 + rng.uniform(-10, 10) + (20 - i * 8)) if edge == "top" else (y0 - rng.uniform(-10, 10) - (20 - i * 8))
-                d += f"L{fmt(x)} {fmt(max(0, min(120, y)))} "
-            d += f"L360 {0 if edge == 'top' else 120} Z"
+        for i, op in ((0, 0.45), (1, 0.7), (2, 1.0)):
+            depth = 96 - i * 30
+            pts = [(j * 360 / 9, depth + rng.uniform(-12, 12)) for j in range(10)]
+            if edge == "bottom":
+                pts = [(x, 120 - y) for x, y in pts]
+            base = 0 if edge == "top" else 120
+            d = f"M0 {base} L0 {fmt(pts[0][1])}"
+            for a, b in zip(pts, pts[1:]):
+                d += f" Q{fmt(a[0] + 20)} {fmt(a[1])} {fmt((a[0] + b[0]) / 2)} {fmt((a[1] + b[1]) / 2)}"
+            d += f" L360 {fmt(pts[-1][1])} L360 {base} Z"
             s.path(d, col, None, op=min(1.0, k * op))
         out[edge] = s.text()
     return out

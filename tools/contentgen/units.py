@@ -753,8 +753,10 @@ def zhuman(s, t, kind, risen=False):
     s.open(f"rotate({lean} 64 92)")
     tw = 34 * wide
     tx = 64 - tw / 2
-    # back arm reaching forward
+    # back arm reaching forward, a little lower than the front one
+    s.open("rotate(8 60 66)")
     s.rpart(60, 62, 40 * (1 + (wide - 1) * 0.5), 11 * wide, shade(skin), r=5, k=0.3)
+    s.close()
     if kind == "bloater":
         s.epart(64, 76, 28, 26, mix(skin, "#d8d070", 0.3), k=0.4)
         for px, py in ((56, 70), (74, 82), (66, 92)):
@@ -796,9 +798,16 @@ def zhuman(s, t, kind, risen=False):
     if risen:
         s.path(f"M{hx-hr-2} {hy-2} Q{hx-hr} {hy-hr-8} {hx+2} {hy-hr-6} Q{hx+hr} {hy-hr-4} {hx+hr+2} {hy-6} "
                f"L{hx+6} {hy-10} Z", "#5f6e3e")
-    # front arm reaching forward
-    s.rpart(66, 66, 42 * (1 + (wide - 1) * 0.5), 12 * wide, skin, r=6, k=0.3)
-    s.cpart(66 + 42 * (1 + (wide - 1) * 0.5), 72, 7 * wide, skin, k=0.3, sw=3.5)
+    # front arm reaching forward, drooping, with clawed fingers
+    arm = 40 * (1 + (wide - 1) * 0.5)
+    s.open("rotate(16 66 70)")
+    s.rpart(66, 66, arm, 12 * wide, skin, r=6, k=0.3)
+    hx3, hy3 = 66 + arm, 72
+    for dy in (-4, 1, 6):
+        s.line([(hx3, hy3 + dy * wide), (hx3 + 9 * wide, hy3 + dy * wide + 3)], "#2b1d16", 5)
+        s.line([(hx3, hy3 + dy * wide), (hx3 + 8 * wide, hy3 + dy * wide + 3)], skin, 2.2)
+    s.cpart(hx3, hy3, 7 * wide, skin, k=0.3, sw=3.5)
+    s.close()
     if kind == "butcher":
         s.rpart(tx + 4, 70, tw - 8, 28, "#e8e0cc", r=4, k=0.3)  # apron
         s.path("M52 78 L58 90 L50 88 Z", "#8a1a14", None)
