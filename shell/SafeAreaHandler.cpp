@@ -1,6 +1,7 @@
 #include "shell/SafeAreaHandler.h"
 
 #include "platform/app/screen.h"
+#include "platform/world/camera.h"
 
 namespace game {
 
@@ -14,6 +15,7 @@ eng::Rect SafeAreaHandler::ViewportFor(eng::Rect safe, int w, int h) {
 void SafeAreaHandler::Init() {
   if (const eng::RectTransform* rt = game_object().rect()) kept = *rt;
   viewport = ViewportFor(eng::Screen::safe_area(), eng::Screen::width(), eng::Screen::height());
+  if (eng::Camera* cam = eng::Camera::main()) cam->viewport = viewport;
 }
 
 }  // namespace game

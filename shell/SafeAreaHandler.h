@@ -14,8 +14,7 @@ class SafeAreaHandler : public eng::Component {
   const char* type_name() const override { return "SafeAreaHandler"; }
 
   eng::RectTransform kept{};
-  // The battle camera's normalised viewport, set by Init. The engine has no camera component yet;
-  // the battle camera reads this when it is built.
+  // The battle camera's normalised viewport, set by Init and given to the main camera.
   eng::Rect viewport{0, 0, 1, 1};
 };
 

@@ -26,6 +26,7 @@
 #include "platform/net/http.h"
 #include "platform/render/renderer.h"
 #include "platform/res/resources.h"
+#include "platform/world/world.h"
 
 namespace eng {
 namespace {
@@ -192,6 +193,8 @@ class Loop {
     Audio::init(opts_.headless);
     Scene::main().set_input_phase([] { ui_bridge::dispatch_input(); });
     ui_bridge::register_components();
+    register_world_components();
+    World::attach(Scene::main());
     if (boot) boot();
     Resources::instantiate(opts_.scene, nullptr);
     return true;
@@ -279,6 +282,7 @@ class Loop {
 
   void present(Renderer& r) {
     r.begin_frame(kBars);
+    World::render(r);
     ui_bridge::render(r);
     r.end_frame();
   }

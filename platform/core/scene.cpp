@@ -128,6 +128,7 @@ void Scene::frame(double unscaled_dt) {
   if (input_phase_) input_phase_();
   Dispatch::run_pending();
   run_updates();
+  if (world_phase_) world_phase_();
   Scheduler::tick();
   run_late_updates();
   flush_destroys();

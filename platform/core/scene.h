@@ -39,6 +39,8 @@ class Scene {
   void frame(double unscaled_dt);
   // Runs at the start of each frame, after time advances: the UI routes the frame's input here.
   void set_input_phase(std::function<void()> fn) { input_phase_ = std::move(fn); }
+  // Runs right after Update each frame, before timers and LateUpdate: the world layer's step.
+  void set_world_phase(std::function<void()> fn) { world_phase_ = std::move(fn); }
   void run_updates();
   void run_late_updates();
   void flush_destroys();
@@ -72,6 +74,7 @@ class Scene {
   std::vector<Ref<Component>> batched_;
   int batch_depth_ = 0;
   std::function<void()> input_phase_;
+  std::function<void()> world_phase_;
 };
 
 }  // namespace eng

@@ -99,6 +99,8 @@ const std::string& Animator::current_state() const {
 void Animator::add_state(AnimState s) {
   float end = 0;
   for (const Tween& t : s.tweens) end = std::max(end, t.delay + t.duration);
+  std::stable_sort(s.events.begin(), s.events.end(), [](const AnimEvent& a, const AnimEvent& b) { return a.time < b.time; });
+  for (const AnimEvent& e : s.events) end = std::max(end, e.time);
   s.duration = std::max(s.duration, end);
   if (const int i = index_of(s.name); i >= 0) {
     states_[i] = std::move(s);
@@ -203,24 +205,58 @@ bool Animator::play(const std::string& name) {
   playing_ = true;
   for (Tween& t : states_[i].tweens) bind(t);
   for (Tween& t : states_[i].tweens) apply(t, 0);
+  raise_events(0, 0, true);
+  return true;
+}
+
+bool Animator::raise_events(double from, double to, bool inclusive) {
+  if (current_ < 0) return true;
+  const uint64_t plays = plays_;
+  const int state = current_;
+  // Handlers may add states, so index afresh each time rather than holding a reference.
+  for (size_t i = 0; i < states_[state].events.size(); ++i) {
+    const AnimEvent& e = states_[state].events[i];
+    const double t = e.time;
+    // The same slack on both ends, so an event fired a hair early is not fired again next frame.
+    const bool after_from = inclusive ? t + kEndSlack >= from : t > from + kEndSlack;
+    if (!after_from || t > to + kEndSlack) continue;
+    const std::string name = e.name;
+    on_event.raise(name);
+    if (plays != plays_ || !playing_) return false;
+  }
   return true;
 }
 
 void Animator::advance(double seconds) {
   if (!playing_ || current_ < 0) return;
-  AnimState& s = states_[current_];
+  const double before = time_;
+  const int state = current_;
   time_ += seconds;
-  if (s.loop && s.duration > 0) {
-    if (time_ >= s.duration) time_ = std::fmod(time_, static_cast<double>(s.duration));
+  {
+    AnimState& s = states_[state];
+    if (s.loop && s.duration > 0) {
+      const double duration = s.duration;
+      if (time_ >= duration) {
+        time_ = std::fmod(time_, duration);
+        for (Tween& t : s.tweens) apply(t, time_);
+        // The rest of this turn, then the new turn from its start.
+        if (raise_events(before, duration, false)) raise_events(0, time_, true);
+        return;
+      }
+      for (Tween& t : s.tweens) apply(t, time_);
+      raise_events(before, time_, false);
+      return;
+    }
+    if (time_ + kEndSlack < s.duration) {
+      for (Tween& t : s.tweens) apply(t, time_);
+      raise_events(before, time_, false);
+      return;
+    }
+    time_ = s.duration;
     for (Tween& t : s.tweens) apply(t, time_);
-    return;
   }
-  if (time_ + kEndSlack < s.duration) {
-    for (Tween& t : s.tweens) apply(t, time_);
-    return;
-  }
-  time_ = s.duration;
-  for (Tween& t : s.tweens) apply(t, time_);
+  if (!raise_events(before, time_, false)) return;
+  AnimState& s = states_[current_];
   playing_ = false;
   const uint64_t plays = plays_;
   const std::string ended = s.name;
@@ -300,6 +336,21 @@ void Animator::configure(const nlohmann::json& j) {
         }
         s.tweens.push_back(std::move(t));
       }
+    }
+    if (auto events = sj.find("events"); events != sj.end()) {
+      if (!events->is_array()) props::warn(*this, "state '" + s.name + "': 'events' should be a list");
+      else
+        for (const auto& ej : *events) {
+          AnimEvent e;
+          if (!ej.is_object() || !ej.contains("name") || !ej["name"].is_string()) {
+            props::warn(*this, "state '" + s.name + "': an event needs a 'name'");
+            continue;
+          }
+          props::read(ej, "time", e.time, *this);
+          props::read(ej, "name", e.name, *this);
+          e.time = std::max(0.0f, e.time);
+          s.events.push_back(std::move(e));
+        }
     }
     add_state(std::move(s));
   }

@@ -41,10 +41,17 @@ struct Tween {
   float start[4] = {0, 0, 0, 0};
 };
 
+// A named moment of a state (a shot, a return to the pool), raised as the state passes its time.
+struct AnimEvent {
+  float time = 0;  // seconds into the state
+  std::string name;
+};
+
 struct AnimState {
   std::string name;
   std::vector<Tween> tweens;
-  float duration = 0;  // at least the end of the last tween
+  std::vector<AnimEvent> events;  // kept sorted by time
+  float duration = 0;  // at least the end of the last tween and the last event
   bool loop = false;
   std::string next;    // played when this state ends (non-looping only)
 };
@@ -53,6 +60,9 @@ class Animator : public Component {
  public:
   // Raised with the state's name when a non-looping state reaches its end, before `next` plays.
   Event<const std::string&> on_state_end;
+  // Raised with an event's name once each time the playing state passes the event's time (an
+  // event at 0 when the state starts, and again on every turn of a loop).
+  Event<const std::string&> on_event;
 
   // Unscaled time keeps animating while the game is paused or slowed.
   bool unscaled_time = false;
@@ -77,7 +87,7 @@ class Animator : public Component {
   void advance(double seconds);
 
   // Keys: default_state, unscaled_time, speed, states: {name: {loop, next, duration,
-  // tweens: [{property, target, from, to, duration, delay, ease}]}}.
+  // tweens: [{property, target, from, to, duration, delay, ease}], events: [{time, name}]}}.
   void configure(const nlohmann::json& props) override;
   const char* type_name() const final { return ui_type_name(UiKind::Animator); }
   void OnEnable() override;
@@ -87,6 +97,9 @@ class Animator : public Component {
   int index_of(const std::string& name) const;
   void bind(Tween& t);
   void apply(Tween& t, double state_time);
+  // Raises the current state's events whose time lies in (from, to] (or [from, to] when
+  // `inclusive`); false when a handler played another state.
+  bool raise_events(double from, double to, bool inclusive);
 
   std::vector<AnimState> states_;
   int current_ = -1;
