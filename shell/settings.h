@@ -19,6 +19,8 @@ struct settings {
   static double table_get_timeout_s;
   // Seconds the sign-in and nickname calls wait for the backend; one that runs out fails.
   static double backend_timeout_s;
+  // The help pages the settings window opens.
+  static std::string help_url;
 
   // Back to the built-in defaults.
   static void Reset();

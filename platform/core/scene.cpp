@@ -221,7 +221,10 @@ void Scene::flush_destroys() {
       detach.push_back(o);
     }
     if (gone.empty() && detach.empty()) continue;
-    std::unordered_set<Component*> dead(gone.begin(), gone.end());
+    // A component destroyed on its own and again with an ancestor is listed twice: handle it once,
+    // or the second visit reads what the first one freed.
+    std::unordered_set<Component*> dead;
+    std::erase_if(gone, [&](Component* c) { return !dead.insert(c).second; });
     auto is_dead = [&](Component* c) { return dead.count(c) > 0; };
     std::erase_if(updatables_, is_dead);
     std::erase_if(late_updatables_, is_dead);
