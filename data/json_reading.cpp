@@ -1,6 +1,8 @@
 // Reading rules shared by every design-table loader.
 #include "data/json_reading.h"
 
+#include "shell/debug.h"
+
 #include <charconv>
 #include <set>
 
@@ -165,12 +167,8 @@ Text cell_or_english(const nlohmann::json& row, std::string_view column, std::st
 
 const char* type_name(const nlohmann::json& value) { return value.type_name(); }
 
-void show(std::string_view line) {
-  if (line.find("error") != std::string_view::npos || line.find("ERROR") != std::string_view::npos)
-    eng::Log::warn(line);
-  else
-    eng::Log::info(line);
-}
+// Loader messages are the game's debug log lines, with its colour tags and level.
+void show(std::string_view line) { debug::show(line); }
 
 void print(std::string_view line) { show(line); }
 
