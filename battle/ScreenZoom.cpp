@@ -1,0 +1,64 @@
+#include "battle/ScreenZoom.h"
+
+#include "battle/BattleCamera.h"
+#include "platform/app/screen.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+#include "platform/ui/animator.h"
+#include "shell/states.h"
+
+namespace game {
+
+void ScreenZoom::Start() {
+  minZoom = eng::Screen::height() < eng::Screen::width() ? 6.0f : 9.1f;
+  isZoomOut = false;
+}
+
+void ScreenZoom::ZoomOut() {
+  Start();
+  timer = 0;
+  timerDuration = 30;
+  deltaZoom = 0.7f * minZoom;
+  BattleCamera::set_size(deltaZoom);
+  isZoomOut = true;
+}
+
+void ScreenZoom::Step(float dt) {
+  if (!isZoomOut) return;
+  if (timer >= timerDuration || minZoom - deltaZoom <= 0.01f) {
+    BattleCamera::set_size(minZoom);
+    isZoomOut = false;
+    return;
+  }
+  timer += dt;
+  float t = timer / timerDuration;
+  t = t < 0 ? 0 : t > 1 ? 1 : t;
+  const float s = t * t * (3 - 2 * t);
+  deltaZoom += (minZoom - deltaZoom) * s;
+  BattleCamera::set_size(deltaZoom);
+}
+
+void ScreenZoom::Update() {
+  if (states::isIngamePlay) Step(eng::Time::delta_time());
+}
+
+void ShakeCamera::Start() {
+  if (auto* a = game_object().get_component<eng::Animator>()) {
+    a->speed = 1;
+    a->set_enabled(true);
+    a->play("shake");
+  }
+  timer = 0.7f;
+  isTimer = true;
+}
+
+void ShakeCamera::Update() {
+  if (!isTimer) return;
+  timer -= eng::Time::delta_time();
+  if (timer >= 0) return;
+  isTimer = false;
+  if (auto* a = game_object().get_component<eng::Animator>()) a->set_enabled(false);
+  eng::Scene::main().destroy(this);
+}
+
+}  // namespace game
