@@ -92,7 +92,7 @@ result_calls result_calls::defaults() {
       .Quest_Progress = [](int) {},
       .Tracking_clearMap = [](int id) { debug::show("@ clear map " + tool::StrN(id)); },
       .ChainAds_Check_btnFly = none,
-      .Show_rewardResource = &FxQueueManager::Show_rewardResource,
+      .Show_rewardResource = &Fx::Show_rewardResource,
       .playtime =
           [] {
             eng::GameObject* sys = v::trSystem();
