@@ -4,6 +4,8 @@
 #include "battle/Units_produce_camp.h"
 #include "battle/Units_produce_unit.h"
 #include "battle/Units_upgrade.h"
+#include "battle/battleui_calls.h"
+#include "data/Resource.h"
 #include "data/TimeManager_stamp.h"
 #include "data/json.h"
 #include "data/prefs.h"
@@ -172,6 +174,11 @@ void Hud::Pre() {
     wire(menu->find("btn_nextday"), &Press_nextDay);
     wire(menu->find("btn_5m"), &Press_5m);
   }
+
+  // The resource bar's battle counters read the battle's purse.
+  Resource::calls().StageManager_coin = [] { return battle_calls().coin(); };
+  Resource::calls().StageManager_population = [] { return battle_calls().population(); };
+  Resource::calls().StageManager_population_cap = [] { return battle_calls().population_max(); };
 
   Deactive_btnSell();
   Deactive_btnBackHome();

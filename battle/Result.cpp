@@ -237,7 +237,7 @@ eng::Task<void> Result::Show(std::string r) {
   // The experience is credited with the result and saved with it below, so leaving the app while
   // the window is open loses nothing, and the close does not pay it again.
   step("crediting the experience", [] {
-    userData::set_exp_leader(userData::exp_leader() + finalExp);
+    Lobby::set_exp(Lobby::exp() + finalExp);
     isExpCredited = true;
   });
 
@@ -327,7 +327,7 @@ void Result::Press_close() {
 void Result::Init_stage() {
   step("tearing the battle down", [] { g_calls.StageManager_End(); });
   if (!isExpCredited) {
-    userData::set_exp_leader(userData::exp_leader() + finalExp);
+    Lobby::set_exp(Lobby::exp() + finalExp);
     isExpCredited = true;
   }
   if (resultType == "clear") {

@@ -215,7 +215,32 @@ void ProduceWindow::InitItems() {
     }
     isInit = true;
   }
+  Layout();
   Set_isNew();
+}
+
+void ProduceWindow::Layout() {
+  constexpr float kRow = 284, kFold = 80, kGap = 12;
+  auto rows = [](const eng::Ref<eng::GameObject>& section) {
+    int n = 0;
+    if (section)
+      for (const auto& c : section->children()) n += c->active_self() ? 1 : 0;
+    return static_cast<float>((n + 2) / 3);
+  };
+  const float open = rows(trContentOpen) * kRow;
+  if (trContentOpen) trContentOpen->ensure_rect().size_delta.y = open;
+  if (trBtnFold) trBtnFold->ensure_rect().anchored_position.y = -(open + 8);
+  const float unitHeight = open + kFold;
+  if (eng::GameObject* section = trContentOpen ? trContentOpen->parent() : nullptr)
+    section->ensure_rect().size_delta.y = unitHeight;
+  float height = unitHeight;
+  if (trContentLocked) {
+    const float locked = rows(trContentLocked) * kRow;
+    trContentLocked->ensure_rect().anchored_position.y = -(unitHeight + kGap);
+    trContentLocked->ensure_rect().size_delta.y = locked;
+    if (!isFold) height += kGap + locked;
+  }
+  if (trContent) trContent->ensure_rect().size_delta.y = height;
 }
 
 void ProduceWindow::Press_fold() {
@@ -228,6 +253,7 @@ void ProduceWindow::Press_fold() {
     if (trBtnFold) trBtnFold->transform().scale = {-1, 1};
     if (trContentLocked) trContentLocked->set_active(false);
   }
+  Layout();
 }
 
 void ProduceWindow::SetPivot() {

@@ -44,6 +44,8 @@ struct ProduceWindow {
   void InitItems();
   void Press_fold();
   void SetPivot();
+  // Places the open section, the fold button and the locked section by their item counts.
+  void Layout();
   bool isActive() const;
   // The items made in this battle that are still alive.
   std::vector<Units_produceItem*> items() const;

@@ -102,7 +102,10 @@ void Units_produceItem::OnDestroy() {
 }
 
 void Units_produceItem::set_icon(bool full) {
-  if (img_icon) img_icon->set_sprite("icon/unit/" + tool::StrN(id) + (full ? "" : "_dis"));
+  // The greyed form is the same picture dimmed, so every unit the content draws has both.
+  if (!img_icon) return;
+  img_icon->set_sprite("icon/unit/" + tool::StrN(id));
+  img_icon->color = full ? eng::Color{1, 1, 1, 1} : eng::Color{0.42f, 0.42f, 0.40f, 1};
 }
 
 void Units_produceItem::Refresh() {

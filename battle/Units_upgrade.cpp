@@ -102,9 +102,12 @@ int Units_upgrade::getUpgradeCount(int upgradeItemId) {
 }
 
 int Units_upgrade::ingameUpgradePrice(int upgradeItemId) {
-  const float p = static_cast<float>(json_upgrade_item::default_price(upgradeItemId));
-  const float n = static_cast<float>(getUpgradeCount(upgradeItemId));
-  const float a = p * n * 0.1f;
+  return ingameUpgradePrice(static_cast<float>(json_upgrade_item::default_price(upgradeItemId)),
+                            getUpgradeCount(upgradeItemId));
+}
+
+int Units_upgrade::ingameUpgradePrice(float p, int n) {
+  const float a = p * static_cast<float>(n) * 0.1f;
   return static_cast<int>(a * a + p);
 }
 

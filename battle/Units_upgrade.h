@@ -28,6 +28,8 @@ class Units_upgrade {
   static int getUpgradeCount(int upgradeItemId);
   // The coin price of the next battle level: a = p * n * 0.1, price = (int)(a * a + p).
   static int ingameUpgradePrice(int upgradeItemId);
+  // The same price for a default price `p` and `n` levels bought.
+  static int ingameUpgradePrice(float p, int n);
   static void RefreshUI();
   static void Set_isNew();
   static void SetPivot();

@@ -188,36 +188,3 @@ icon('ui/battle/icon_collection', P('M8 12 H30 Q32 12 32 16 V56 Q30 52 8 52 Z', 
 icon('ui/battle/icon_attendance', P('M8 14 H56 V56 H8 Z', '#FFF7DC') + P('M8 14 H56 V26 H8 Z', '#D8261B') +
      L('M20 8 V18 M44 8 V18', INK, 4), 'Calendar')
 
-# Upgrade item icons: a round emblem per stat, with a greyed twin.
-STATS = {
-    0: ('#D8261B', 'M32 50 L14 32 Q6 22 16 14 Q26 8 32 18 Q38 8 48 14 Q58 22 50 32 Z'),           # hp: heart
-    1: ('#E0567A', 'M32 50 L14 32 Q6 22 16 14 Q26 8 32 18 Q38 8 48 14 Q58 22 50 32 Z M26 30 H38 M32 24 V36'),
-    2: ('#6DB33F', 'M14 44 H44 L52 36 H40 L36 14 H24 L28 36 H14 Z'),                               # move: boot
-    3: ('#C9A23A', 'M44 8 L54 18 L26 46 L30 50 L24 56 L8 40 L14 34 L18 38 Z'),                     # ap: sword
-    4: ('#F0A23A', 'M36 6 L16 34 H30 L26 58 L48 26 H34 Z'),                                        # ap speed: bolt
-    5: ('#5B8FD1', 'M32 8 V56 M8 32 H56 M32 18 A14 14 0 1 1 31.9 18 Z'),                          # range: crosshair
-    6: ('#3FA0A0', 'M32 12 A20 20 0 1 1 31.9 12 Z M32 24 A8 8 0 1 1 31.9 24 Z'),                   # hit: target
-    7: ('#E06B2A', 'M32 6 L38 22 L56 18 L44 32 L56 46 L38 42 L32 58 L26 42 L8 46 L20 32 L8 18 L26 22 Z'),  # splash
-    8: ('#3FC7E0', 'M6 32 Q32 8 58 32 Q32 56 6 32 Z M32 24 A8 8 0 1 1 31.9 24 Z'),                 # sight: eye
-    9: ('#D8261B', 'M32 6 L40 24 L58 32 L40 40 L32 58 L24 40 L6 32 L24 24 Z'),                     # crit rate
-    10: ('#B0305A', 'M20 8 L44 8 L36 28 L50 28 L18 58 L26 34 L14 34 Z'),                           # crit dmg
-    11: ('#7F8C9A', 'M32 6 L54 14 V30 Q54 48 32 58 Q10 48 10 30 V14 Z'),                           # dp: shield
-    12: ('#5A7AA0', 'M32 6 L54 14 V30 Q54 48 32 58 Q10 48 10 30 V14 Z M22 32 L30 40 L44 22'),      # dp rate
-    13: ('#F6C945', 'M24 8 H40 V28 L52 50 Q54 56 48 56 H16 Q10 56 12 50 L24 28 Z'),                # research
-    15: ('#F6C945', 'M32 10 A22 22 0 1 1 31.9 10 Z M32 22 V42 M24 28 H38'),                         # extra coins
-    16: ('#9BD35A', 'M12 44 Q24 8 52 12 Q40 24 36 48 Z'),                                          # dodge: leaf
-    17: ('#E0A92A', 'M32 10 A22 22 0 1 1 31.9 10 Z M24 32 L30 38 L42 24'),                          # extra rate
-}
-
-
-def grey(c):
-    r, g, b = int(c[1:3], 16), int(c[3:5], 16), int(c[5:7], 16)
-    y = int(0.3 * r + 0.59 * g + 0.11 * b)
-    y = int(y * 0.75 + 40)
-    return f'#{y:02X}{y:02X}{y:02X}'
-
-
-for sid, (color, d) in STATS.items():
-    for suffix, col, bg in (('', color, '#FFF7DC'), ('_dis', grey(color), '#D0D0C8')):
-        body = C(32, 32, 29, bg, 3) + P(d, col, 3.5)
-        icon(f'icon/upgrade_item/{sid}{suffix}', body, 'Upgrade item emblem' + (' (greyed)' if suffix else ''))

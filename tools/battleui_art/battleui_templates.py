@@ -111,14 +111,14 @@ menu_items = ['btn_shop:icon_shop', 'btn_quest:icon_quest', 'btn_rank:icon_rank'
 menu_kids = []
 for i, item in enumerate(menu_items):
     name, icon = item.split(':')
-    kids = [N('icon', center([0, 2], [64, 64]), [img('ui/battle/' + icon, preserve_aspect=True)])]
+    kids = [N('icon', center([0, 2], [56, 56]), [img('ui/battle/' + icon, preserve_aspect=True)])]
     if name == 'btn_rank':
-        kids.append(N('textbox', at(0, 0.5, [-8, 0], [150, 56], [1, 0.5]), [img('ui/battle/chip')],
+        kids.append(N('textbox', at(0.5, 1, [0, 8], [150, 56], [0.5, 0]), [img('ui/battle/chip')],
                       [N('t', FILL, [lab(22)])], active=False))
     if name == 'btn_attendance':
         kids.append(N('t', at(0.5, 0, [0, 6], [80, 30], [0.5, 0]), [lab(22, '#FFFFFF', bold=True)]))
         kids.append(N('badgeNew', at(1, 1, [6, 6], [36, 36], [1, 1]), [img('ui/battle/badge_new')], active=False))
-    menu_kids.append(N(name, at(1, 1, [-14, -132 - i * 112], [100, 100], [1, 1]),
+    menu_kids.append(N(name, at(0, 0, [10 + i * 88, 18], [84, 84], [0, 0]),
                        [img('ui/battle/menu_btn', ray=True), BTN], kids))
 menu_kids.append(N('btn_nextday', at(1, 1, [0, 0], [10, 10], [1, 1]), [BTN], active=False))
 menu_kids.append(N('btn_5m', at(1, 1, [0, 0], [10, 10], [1, 1]), [BTN], active=False))
@@ -204,19 +204,19 @@ def item(camp):
             N('lock', FILL, [img(color=[0.1, 0.1, 0.08, 0.45])],
               [N('icon', center([0, 0], [64, 64]), [img('ui/battle/icon_lock', preserve_aspect=True)])], active=False)]),
         N('name', at(0.5, 1, [0, -160], [196, 34], [0.5, 1]), None, [N('t_name', FILL, [lab(22, INK, bold=True)])]),
-        N('population', at(0, 1, [12, -160], [60, 34], [0, 1]), None, [
-            N('t', FILL, [lab(22, INK, 'middle_left', True)]),
-            N('icon_coin', at(0, 0.5, [60, 0], [26, 26], [0, 0.5]), [img('ui/battle/icon_coin', preserve_aspect=True)], active=False),
-            N('t_coin', at(0, 0.5, [90, 0], [90, 30], [0, 0.5]), [lab(22, INK, 'middle_left', True)], active=False)]),
+        N('population', at(0, 1, [20, -16], [70, 34], [0, 1]), [img('ui/battle/chip')], [
+            N('icon_pop', at(0, 0.5, [2, 0], [30, 30], [0, 0.5]), [img('ui/battle/icon_population', preserve_aspect=True)]),
+            N('t', R([0, 0], [1, 1], [0.5, 0.5], [14, 1], [-30, 0]), [lab(22, '#FFFFFF', 'middle_center', True)]),
+            N('icon_coin', at(0, 1, [0, -160], [26, 26], [0, 1]), [img('ui/battle/icon_coin', preserve_aspect=True)], active=False),
+            N('t_coin', at(0, 1, [30, -158], [90, 30], [0, 1]), [lab(22, INK, 'middle_left', True)], active=False)]),
         N('price', at(0.5, 0, [0, 12], [176, 60], [0.5, 0]), [img('ui/battle/price_pill')], [
             N('icon', at(0, 0.5, [14, 0], [38, 38], [0, 0.5]), [img('ui/battle/icon_coin', preserve_aspect=True)]),
             N('icon_ad', at(0, 0.5, [14, 0], [38, 38], [0, 0.5]), [img('ui/battle/icon_play', preserve_aspect=True)], active=False),
             N('t', R([0, 0], [1, 1], [0.5, 0.5], [18, 2], [-50, 0]), [lab(28, '#FFFFFF', bold=True)])]),
     ]
     if camp:
-        # Camps show the population they allow on the left and their coin bonus beside it.
-        kids[2]['rect'] = at(0, 1, [10, -192], [60, 30], [0, 1])
-        kids[1]['rect'] = at(0.5, 1, [0, -158], [196, 34], [0.5, 1])
+        # Camps show the population they allow and, under the name, their coin bonus.
+        kids[1]['rect'] = at(0.5, 1, [24, -158], [140, 34], [0.5, 1])
     return N('item', at(0, 1, [0, 0], [204, 268], [0, 1]), [img('ui/battle/item_card', ray=True), BTN], kids)
 
 
@@ -228,15 +228,14 @@ def produce_window(key, kind, fold_name):
     grid = {'type': 'GridLayoutGroup', 'cell_size': [204, 268], 'spacing': [14, 16], 'constraint': 'fixed_column_count',
             'constraint_count': 3, 'child_alignment': 'upper_center'}
     fit = {'type': 'ContentSizeFitter', 'vertical_fit': 'preferred'}
-    section = N(kind, R([0, 1], [1, 1], [0.5, 1], [0, 0], [0, 100]),
-                [{'type': 'VerticalLayoutGroup', 'spacing': 12, 'child_alignment': 'upper_center', 'padding': {'left': 0, 'right': 0, 'top': 6, 'bottom': 6}}, fit], [
-        N('items', R([0, 1], [1, 1], [0.5, 1], [0, 0], [0, 100]), [grid, fit]),
-        N(fold_name, at(0.5, 1, [0, 0], [300, 64], [0.5, 1]), [img('ui/btn_grey', ray=True), BTN], [
+    # The sections are placed by the window's code as its items come and go.
+    section = N(kind, R([0, 1], [1, 1], [0.5, 1], [0, 0], [0, 360]), None, [
+        N('items', R([0, 1], [1, 1], [0.5, 1], [0, 0], [0, 284]), [grid]),
+        N(fold_name, at(0.5, 1, [0, -292], [300, 64], [0.5, 1]), [img('ui/btn_grey', ray=True), BTN], [
             N('icon', center([0, 0], [44, 44]), [img('ui/battle/icon_fold', preserve_aspect=True)])]),
         N('item', at(0, 1, [0, 0], [204, 268]), None, active=False)])
-    locked = N(kind + '_locked', R([0, 1], [1, 1], [0.5, 1], [0, 0], [0, 100]), [grid, fit], active=False)
-    content = N('content', R([0, 1], [1, 1], [0.5, 1], [0, 0], [0, 0]),
-                [{'type': 'VerticalLayoutGroup', 'spacing': 14, 'child_alignment': 'upper_center'}, fit], [section, locked])
+    locked = N(kind + '_locked', R([0, 1], [1, 1], [0.5, 1], [0, -372], [0, 284]), [grid], active=False)
+    content = N('content', R([0, 1], [1, 1], [0.5, 1], [0, 0], [0, 360]), None, [section, locked])
     layout = N('layout', R([0.5, 0], [0.5, 0], [0.5, 0], [0, 140], [690, 980]), [img('ui/battle/window', ray=True), {'type': 'CanvasGroup'}], [
         N('head', at(0.5, 1, [0, 30], [560, 96], [0.5, 1]), [img('ui/battle/window_head')]),
         N('t_title', at(0.5, 1, [0, 30], [520, 90], [0.5, 1]), [lab(40, '#FFFFFF', bold=True)]),
