@@ -1,5 +1,5 @@
 // The battle camera as the battle's UI and input see it: position, orthographic size and the
-// conversions between view pixels (y down), viewport (0..1, y up) and world points.
+// conversions between output pixels (y down, as pointer events), viewport (0..1, y up) and world points.
 #pragma once
 #include "platform/core/types.h"
 

@@ -123,7 +123,7 @@ void Fx_dropResource::Update() {
 void Fx_hudTarget::Follow() {
   eng::GameObject* node = hudNode.get();
   if (!node) return;
-  const eng::Vec2 px = eng::UiSystem::screen_rect(node).center() - eng::Screen::origin();
+  const eng::Vec2 px = eng::UiSystem::screen_rect(node).center();
   game_object().set_world_position(BattleCamera::screen_to_world(px));
 }
 

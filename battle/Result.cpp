@@ -62,9 +62,9 @@ void banner_text(const eng::Ref<eng::GameObject>& banner, int text) {
 
 bool contains(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 
-eng::Task<bool> pay(const char* what, std::string key, int amount) {
+eng::Task<bool> pay(const char* what, int amount, std::function<eng::Task<bool>(int)> payment) {
   try {
-    co_return co_await Resource::Increase(std::move(key), amount);
+    co_return co_await payment(amount);
   } catch (const std::exception& e) {
     eng::Log::error(std::string("Result: ") + what + " failed: " + e.what());
   } catch (...) {
@@ -105,6 +105,7 @@ result_calls result_calls::defaults() {
             eng::GameObject* sys = v::trSystem();
             if (auto* t = sys ? sys->get_component<IngamePlayTimer>() : nullptr) eng::Scene::main().destroy(t);
           },
+      .pay_gems = [](int n) { return Resource::Increase("GEM", n); },
   };
 }
 
@@ -183,7 +184,9 @@ void Result::SetUI() {
 
   set_label("layout/info/resource/t_goldValue", tool::StrN(gatherCoins));
   set_label("layout/info/resource/t_gemValue", tool::StrN(gatherGems));
-  set_label("layout/info/playtime/t_value", tool::TimeString(static_cast<int>(playtime()), "SEC"));
+  std::string time = tool::TimeString(static_cast<int>(playtime()), "SEC");
+  time.erase(0, time.find_first_not_of(' '));
+  set_label("layout/info/playtime/t_value", time);
   set_label("layout/info/exp/t_value", tool::StrN(finalExp));
   set_label("layout/info/kill/t_value", tool::StrN(_killCount));
   set_label("layout/t_wave", tool::StrN(maxWave));
@@ -257,14 +260,15 @@ eng::Task<void> Result::Show(std::string r) {
       set_label("layout/info/resource_clear/t_title", json::strUI(186));
       set_label("layout/info/resource_clear/t_gemValue", tool::StrN(clearBonusGem()));
       const int bonus = clearBonusGem();
-      if (bonus > 0 && co_await pay("the clear bonus", "GEM", bonus))
+      if (bonus > 0 && co_await pay("the clear bonus", bonus, g_calls.pay_gems))
         step("the bonus popup", [bonus] { g_calls.Show_rewardResource("gem", bonus); });
       step("quest 23", [] { g_calls.Quest_Progress(23); });
     } else {
       show(trClearBonus, false);
     }
     const int pieces = tool::ToInt(json_config::value("increase_ideapiece_mapclear"));
-    if (pieces > 0) co_await pay("the idea pieces", "IDEA_PIECE", pieces);
+    if (pieces > 0)
+      co_await pay("the idea pieces", pieces, [](int n) { return Resource::Increase("IDEA_PIECE", n); });
     Sound::Playsfx("clear");
   }
 
@@ -308,7 +312,7 @@ eng::Task<bool> Result::GetMoreGem() {
   if (eng::GameObject* b = trMoreGem.get()) b->set_active(false);
   moreGem = moreGemAmount();
   if (moreGem <= 0) co_return false;
-  const bool ok = co_await Resource::Increase("GEM", moreGem);
+  const bool ok = co_await g_calls.pay_gems(moreGem);
   if (!ok) co_return false;
   isMoreGemPaid = true;
   step("the more-gems popup", [] { g_calls.Show_rewardResource("gem", moreGem); });

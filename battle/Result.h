@@ -31,6 +31,8 @@ struct result_calls {
   // The battle play timer's seconds; nullopt when the timer is missing.
   std::function<float()> playtime;
   std::function<void()> remove_play_timer;
+  // Pays gems to the wallet; false when the payment did not go through.
+  std::function<eng::Task<bool>(int)> pay_gems;
 
   static result_calls defaults();
 };

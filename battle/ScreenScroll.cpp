@@ -13,7 +13,7 @@ float ScreenScroll::screenRange_horizontal() { return eng::Screen::height() < en
 float ScreenScroll::screenRange_vertical() { return eng::Screen::height() < eng::Screen::width() ? 2.0f : 1.0f; }
 
 void ScreenScroll::Set_scrollStart() {
-  pos_mouseStart = eng::Input::pointer_position() - eng::Screen::origin();
+  pos_mouseStart = eng::Input::pointer_position();
   pos_cameraStart = BattleCamera::position();
   isScrolling = true;
 }
@@ -34,7 +34,7 @@ eng::Vec2 ScreenScroll::DragTo(eng::Vec2 pointer) const {
 
 void ScreenScroll::Update() {
   if (!states::isIngamePlay || !eng::Input::pointer_held() || !isScrolling || !isAbleScroll()) return;
-  BattleCamera::set_position(DragTo(eng::Input::pointer_position() - eng::Screen::origin()));
+  BattleCamera::set_position(DragTo(eng::Input::pointer_position()));
 }
 
 }  // namespace game

@@ -11,6 +11,8 @@
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/ui/ui_system.h"
+#include "platform/world/navigation.h"
+#include "platform/world/physics.h"
 #include "shell/Tutorial.h"
 #include "shell/debug.h"
 #include "shell/reset_registry.h"
@@ -23,7 +25,7 @@ namespace {
 touch_calls g_calls = touch_calls::defaults();
 const bool registered = ResetRegistry::add("TouchSensor", &TouchSensor::Reset);
 
-eng::Vec2 pointer_view() { return eng::Input::pointer_position() - eng::Screen::origin(); }
+eng::Vec2 pointer_view() { return eng::Input::pointer_position(); }
 
 ScreenScroll* scroll() {
   eng::GameObject* sys = v::trSystem();
@@ -39,7 +41,7 @@ float viewport_y(std::string_view path) {
   eng::GameObject* ui = v::trUI();
   eng::GameObject* o = ui ? ui->find(path) : nullptr;
   if (!o) return -1;
-  const eng::Vec2 px = eng::UiSystem::screen_rect(o).center() - eng::Screen::origin();
+  const eng::Vec2 px = eng::UiSystem::screen_rect(o).center();
   return BattleCamera::screen_to_viewport(px).y;
 }
 
@@ -53,9 +55,14 @@ bool window_node_active(std::string_view path) {
 
 touch_calls touch_calls::defaults() {
   return touch_calls{
-      .overlap_point = [](eng::Vec2) { return std::vector<eng::Ref<eng::GameObject>>{}; },
+      .overlap_point =
+          [](eng::Vec2 w) {
+            std::vector<eng::Ref<eng::GameObject>> out;
+            for (eng::Collider2D* c : eng::Physics2D::overlap_point(w)) out.push_back(c->game_object().ref());
+            return out;
+          },
       .unit_of = [](eng::GameObject*) { return TouchUnit{}; },
-      .on_navmesh = [](eng::Vec2, float) { return false; },
+      .on_navmesh = [](eng::Vec2 p, float d) { return eng::Navigation::sample_position(p, d).has_value(); },
       .selected_living_allies = [] { return std::vector<int>{}; },
       .Set_ground = [](int, eng::Vec2) {},
       .attack = [](int, int) {},

@@ -186,7 +186,7 @@ battle = N('battle', FILL, None, [
     N('option', at(1, 0, [-14, 300], [460, 300], [1, 0]), [img('ui/battle/option_panel', ray=True)], option_rows, active=False),
 ])
 
-hud = N('hud', FILL, None, [battle, menu, resource, N('pos_limitY', at(0.5, 1, [0, -280], [10, 10]))])
+hud = N('hud', FILL, None, [battle, menu, resource, N('pos_limitY', at(0.5, 1, [0, -280], [10, 10]))], active=False)
 save('hud', hud)
 
 hud_ingame_fx = N('fxDmg', FILL, [img('ui/battle/fx_dmg', color=[1, 1, 1, 0]),

@@ -40,6 +40,7 @@ class BattleUi {
   BattleUi() {
     EXPECT_TRUE(load_tables());
     eng::Random::shared().set_seed(7);
+    game::userData::set_loaded(true);
     game::userData::data_outgame["IS_TUTORIAL"] = "IS_TUTORIAL";
     game::Lobby::focused_leaderId = 0;
     game::userData::data_ingame["0"] = game::userData_defaultValues::getLeaderDefaultData();
