@@ -1,11 +1,20 @@
-// Stand-in for the stage-start fade until the battle is built: Pre does nothing.
+// The stage-start fade: the battle is built behind it and begins 1.7 s after it starts.
 #pragma once
+#include "platform/core/object.h"
 
 namespace game {
 
 class Black {
  public:
-  static void Pre() {}
+  static inline eng::Ref<eng::GameObject> tr;
+  static inline eng::Ref<eng::Component> anim;
+
+  // Binds the overlay "black" under the UI root and hides it.
+  static void Pre();
+  // Shows the overlay for 3 s, plays "fade" and calls StageManager::Begin 1.7 s later (battle time).
+  static void Set_startIngame();
+  static constexpr float kBeginSeconds = 1.7f;
+  static constexpr float kHideSeconds = 3.0f;
 };
 
 }  // namespace game

@@ -1,16 +1,15 @@
-// Switches the shared HUD between its lobby mode (menu bar) and its battle mode (battle bar).
+// Stand-in for the HUD's mode switches until the HUD is built: they only record the mode.
 #pragma once
-#include "platform/core/task.h"
+#include <string>
 
 namespace game {
 
 class Hud_ui {
  public:
-  static void Set_forIngame();
-  static void Set_forLobby();
-  // The resource bar on, its labels redrawn, then the common layer shown.
-  static eng::Task<void> Set_show();
-  static void Set_hide();
+  static inline std::string mode = "hidden";
+  static void Set_forIngame() { mode = "battle"; }
+  static void Set_forLobby() { mode = "lobby"; }
+  static void Set_hide() { mode = "hidden"; }
 };
 
 }  // namespace game

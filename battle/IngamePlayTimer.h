@@ -1,16 +1,21 @@
-// Counts the real seconds of unpaused battle play for the result window.
+// The battle's play time for the result window: counts battle seconds while the battle runs.
 #pragma once
 #include "platform/core/object.h"
+#include "platform/core/time.h"
+#include "shell/states.h"
 
 namespace game {
 
 class IngamePlayTimer : public eng::Component {
  public:
-  bool isTimer = true;
+  bool isTimer = false;
   float playTime = 0;
+  void Start() override { isTimer = true; }
   void Pause() { isTimer = false; }
   void Resume() { isTimer = true; }
-  void Update() override;
+  void Update() override {
+    if (isTimer && states::isIngamePlay) playTime += eng::Time::delta_time();
+  }
   const char* type_name() const override { return "IngamePlayTimer"; }
 };
 

@@ -1,4 +1,4 @@
-// The battle's zoom-out at the start of a stage: from a close view to the resting size.
+// Stand-in for the camera zoom until the battle camera is built: a component that does nothing.
 #pragma once
 #include "platform/core/object.h"
 
@@ -6,28 +6,9 @@ namespace game {
 
 class ScreenZoom : public eng::Component {
  public:
-  float minZoom = 5.5f;
-  bool isZoomOut = false;
-  float timer = 0;
-  float timerDuration = 30;
-  float deltaZoom = 0;
-
-  void Start() override;
-  void ZoomOut();
-  // One frame of the ease with `dt` battle seconds.
-  void Step(float dt);
-  void Update() override;
+  // The stage-start zoom-out.
+  void ZoomOut() {}
   const char* type_name() const override { return "ScreenZoom"; }
-};
-
-// A short shake of the battle world on a heavy hit; several may overlap.
-class ShakeCamera : public eng::Component {
- public:
-  float timer = 0.7f;
-  bool isTimer = false;
-  void Start() override;
-  void Update() override;
-  const char* type_name() const override { return "ShakeCamera"; }
 };
 
 }  // namespace game

@@ -1,12 +1,77 @@
-// Stand-in for the unit registry until the battle is built: pausing does nothing.
+// The unit registry of a battle: live units by unique id and team, spawning, the camp, the
+// selection with its group commands, and the pause and resume of everything that moves.
 #pragma once
+#include <map>
+#include <vector>
+
+#include "platform/core/object.h"
 
 namespace game {
 
+class Unit;
+
 class Units {
  public:
-  static void PauseMoving() {}
-  static void ResumeMoving() {}
+  static inline std::vector<int> selectedUnits;
+  static inline bool isHoldAll = false;
+  // Ordered by unique id, which is the order units were made in: the registry order that breaks
+  // ties between equally near targets.
+  static inline std::map<int, Unit*> pool_ally;
+  static inline std::map<int, Unit*> pool_enemy;
+  static inline std::map<int, Unit*> pool_base;
+  static inline std::map<int, eng::GameObject*> pool_obj;
+  // The unit of every object in pool_obj, the camp included.
+  static inline std::map<int, Unit*> all_units;
+
+  // Battle start: camp 1000 as the base.
+  static void New();
+  static void MakeDefaultUnit();
+  // A soldier (team 0) or an enemy (team 1): from the pool, registered under a new unique id,
+  // placed at a home point (soldiers, with the spawn glow) or a spawn point, activated and
+  // initialised. Null (logged) when the template is missing.
+  static eng::GameObject* Make_newUnit(int teamId, int unitId);
+  // Camp `id` as the base, replacing the standing one. Refused (false, logged) while the standing
+  // camp is falling: its fall ends the battle as it must.
+  static bool Make_base(int id);
+  // True while the standing camp plays its fall.
+  static bool isBaseFalling();
+  // The standing camp, or null.
+  static Unit* base();
+
+  // Takes `unit` out of every map (and out of the camp slot) wherever it is still listed.
+  static void Unregister(Unit* unit, int uId);
+
+  static void SetTargetObj(int uId, eng::GameObject* obj);
+  static void RemoveTargetObj(int uId);
+  // The registered object and unit of a unique id, or null.
+  static eng::GameObject* targetObj(int uId);
+  static Unit* unitOf(int uId);
+
+  static void Set_selected(int uniqueId) { selectedUnits.push_back(uniqueId); }
+  static void Set_unselected(int uniqueId);
+  static void Set_unselectUnitAll();
+  static void Toggle_select_all();
+  static void Hold();
+  static void BackHome();
+  static void PauseMoving();
+  static void ResumeMoving();
+
+  // Active units under "layout/units", in child order.
+  static std::vector<Unit*> getUnitsAll();
+  static std::vector<Unit*> getUnitsAlly();
+  static std::vector<Unit*> getUnitsEnemy();
+  static std::vector<Unit*> getUnitEnemyInSight(const Unit& unit);
+
+  // Battle end: every unit destroyed, the maps and the selection emptied.
+  static void End();
+  // Kills every AI unit without rewards and adds the count of all units to the wave's kills.
+  static void Clear_stage();
+
+  // Registry changes (spawn, removal) since launch; the target search rebuilds on a change.
+  static unsigned revision();
+  static void touch();
+
+  static void Reset();
 };
 
 }  // namespace game

@@ -1,24 +1,18 @@
-// The camp production window: a better camp replaces the base, in the camp order only.
+// Stand-in for the camp production window until it is built: badges and redraws do nothing.
 #pragma once
-#include "battle/Units_produce.h"
+#include "platform/core/object.h"
 
 namespace game {
 
 class Units_produce_camp {
  public:
-  static ProduceWindow& w();
-  static void Pre() { w().Pre(); }
-  static void Show() { w().Show(); }
-  static void OnHide() { w().OnHide(); }
-  static void Press_close() { w().Press_close(); }
-  static void RefreshUI_all() { w().RefreshUI_all(); }
-  static void Set_isNew() { w().Set_isNew(); }
-  static void End() { w().End(); }
-  static void InitItems() { w().InitItems(); }
-  static void Press_fold_base() { w().Press_fold(); }
-  static void SetPivot() { w().SetPivot(); }
-  static int specialBaseId() { return w().specialId; }
-  static bool isNew() { return w().isNew; }
+  // The window's node; the coin setter redraws the items while it is active.
+  static inline eng::Ref<eng::GameObject> tr;
+  static void Pre() {}
+  static void OnHide() {}
+  static void Set_isNew() {}
+  static void RefreshUI_all() {}
+  static void End() {}
 };
 
 }  // namespace game

@@ -6,6 +6,8 @@ namespace game {
 class ChainAds {
  public:
   static void CheckInitializeDaily() {}
+  // The flying gift button re-checks whether it shows.
+  static void Check_btnFly() {}
 };
 
 }  // namespace game

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <climits>
 
-#include "battle/Hud.h"
-#include "battle/Hud_ui.h"
 #include "data/Resource.h"
 #include "data/json.h"
 #include "data/json_config.h"
@@ -87,8 +85,8 @@ lobby_calls lobby_calls::defaults() {
   return lobby_calls{
       // The battle's entry stands in until the battle is built: the lobby stays.
       .Ingame_Continue = [] { debug::show("! the battle is not built yet; the lobby stays"); },
-      .Hud_ui_Set_forLobby = &Hud_ui::Set_forLobby,
-      .Hud_Hide_btnRank = &Hud::Hide_btnRank,
+      .Hud_ui_Set_forLobby = [] {},
+      .Hud_Hide_btnRank = [] {},
       .anal_Tracking_endLevel = [](int) {},
   };
 }

@@ -7,6 +7,9 @@ namespace game {
 class anal {
  public:
   static eng::Task<void> Pre() { co_return; }
+  // The wave hooks: a wave set up and a wave ended.
+  static void Tracking_startWave() {}
+  static void Tracking_endWave() {}
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include "battle/Hud.h"
 #include "battle/Result.h"
+#include "battle/StageManager.h"
 #include "battle/TouchSensor.h"
 #include "battle/Units_produce_camp.h"
 #include "battle/Units_produce_unit.h"
@@ -213,6 +214,19 @@ void Ingame::OnDestroy() {
   eng::App::on_focus.remove_key(this);
   eng::App::on_pause.remove_key(this);
   eng::App::on_quit.remove_key(this);
+}
+
+void Ingame::Continue() {
+  debug::show("<color=yellow>Ingame Continue. </color>");
+  ProcessGame();
+}
+
+void Ingame::ProcessGame() {
+  debug::show("<color=yellow>Start Processing game. </color>");
+  if (!states::OnHideWindowsAll.empty()) states::OnHideWindowsAll.raise();
+  if (!states::OnIngameInit.empty()) states::OnIngameInit.raise();
+  if (!states::OnChangedLanguage.empty()) states::OnChangedLanguage.raise();
+  StageManager::New();
 }
 
 void Ingame::Reset() {

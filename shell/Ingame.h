@@ -78,6 +78,11 @@ class Ingame : public eng::Component {
   // Uploads started and not yet finished, waiting ones included.
   static int uploads_in_flight();
 
+  // The lobby's start button: opens a battle with the focused leader on the selected map.
+  static void Continue();
+  // Closes every window, raises the battle's init and language events and starts the stage.
+  static void ProcessGame();
+
   static void Reset();
 
   void Awake() override;

@@ -1,5 +1,6 @@
 #include "shell/register_components.h"
 
+#include "battle/register_battle_components.h"
 #include "platform/res/resources.h"
 #include "shell/Splash.h"
 #include "shell/fontFixer.h"
@@ -13,6 +14,7 @@ void register_components() {
   eng::ComponentRegistry::add<Splash>("Splash");
   eng::ComponentRegistry::add<fontFixer>("fontFixer");
   register_self_timers();
+  register_battle_components();
 }
 
 }  // namespace game

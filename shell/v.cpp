@@ -124,6 +124,8 @@ void v::DisableAnimator(eng::GameObject* o) {
   if (auto* animator = o->get_component<eng::Animator>()) animator->set_enabled(false);
 }
 
+void v::ClearComps() { comps.clear(); }
+
 void v::Reset() { reset(); }
 
 }  // namespace game

@@ -73,6 +73,9 @@ class v {
   // Turns off the animator on `o`, if it has one.
   static void DisableAnimator(eng::GameObject* o);
 
+  // Forgets every cached lookup, so the next battle's nodes and components are found afresh.
+  static void ClearComps();
+
   static void Reset();
 };
 

@@ -68,25 +68,14 @@ bool valid_header(const std::string& name, const std::string& value) {
   return true;
 }
 
-constexpr const char* kOverCap = "body over the size cap";
-
 struct Transfer {
   HttpResponse* response;
   const std::atomic<bool>* stopping;
-  std::int64_t max_body = 0;
-  bool over_cap = false;
 };
 
 size_t on_body(char* data, size_t size, size_t count, void* user) {
-  auto* t = static_cast<Transfer*>(user);
-  const size_t n = size * count;
-  if (t->max_body > 0 && static_cast<std::int64_t>(t->response->body.size() + n) > t->max_body) {
-    // Returning short stops the transfer at once.
-    t->over_cap = true;
-    return 0;
-  }
-  t->response->body.append(data, n);
-  return n;
+  static_cast<Transfer*>(user)->response->body.append(data, size * count);
+  return size * count;
 }
 
 size_t on_header(char* data, size_t size, size_t count, void* user) {
@@ -136,7 +125,7 @@ HttpResponse perform(const HttpRequest& request, const std::atomic<bool>& stoppi
     return failure("could not start a transfer");
   }
   HttpResponse response;
-  Transfer transfer{&response, &stopping, request.max_body_bytes};
+  Transfer transfer{&response, &stopping};
   char errbuf[CURL_ERROR_SIZE] = {};
   curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
@@ -157,9 +146,6 @@ HttpResponse perform(const HttpRequest& request, const std::atomic<bool>& stoppi
   curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, on_progress);
   curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
   if (method == "HEAD") curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
-  // A body the host announces as too long is refused before it starts.
-  if (request.max_body_bytes > 0 && method != "HEAD")
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.max_body_bytes));
 
   CURLcode rc = curl_easy_perform(curl);
   if (rc == CURLE_OK) {
@@ -183,7 +169,6 @@ HttpResponse perform(const HttpRequest& request, const std::atomic<bool>& stoppi
     if (rc == CURLE_OPERATION_TIMEDOUT) response.error = "timeout";
     else if (rc == CURLE_COULDNT_CONNECT && os_errno == ECONNREFUSED) response.error = "connection refused";
     else if (rc == CURLE_ABORTED_BY_CALLBACK) response.error = kCancelled;
-    else if (transfer.over_cap || rc == CURLE_FILESIZE_EXCEEDED) response.error = kOverCap;
     else response.error = errbuf[0] ? trim(errbuf) : curl_easy_strerror(rc);
   }
   curl_easy_cleanup(curl);

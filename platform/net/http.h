@@ -1,6 +1,5 @@
 // HTTP client for the engine: libcurl on worker threads, completions on the main thread.
 #pragma once
-#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -15,9 +14,6 @@ struct HttpRequest {
   std::vector<std::pair<std::string, std::string>> headers{};
   double connect_timeout_s = 5;
   double total_timeout_s = 15;
-  // The largest body taken, in bytes; a longer one stops the transfer and fails with
-  // "body over the size cap". 0: no cap.
-  std::int64_t max_body_bytes = 0;
 };
 
 struct HttpResponse {

@@ -1,0 +1,40 @@
+#include "battle/Black.h"
+
+#include "battle/StageManager.h"
+#include "platform/ui/animator.h"
+#include "shell/SelfHider_window.h"
+#include "shell/TimeCallback.h"
+#include "shell/reset_registry.h"
+#include "shell/tool.h"
+#include "shell/v.h"
+
+namespace game {
+namespace {
+const bool registered = ResetRegistry::add("Black", [] {
+  Black::tr = {};
+  Black::anim = {};
+});
+}
+
+void Black::Pre() {
+  eng::GameObject* ui = v::trUI();
+  eng::GameObject* node = ui ? ui->find("black") : nullptr;
+  if (!node) return;
+  tr = node->ref();
+  if (auto* a = node->get_component<eng::Animator>()) anim = a->ref_as<eng::Component>();
+  tool::HideLayout(node);
+}
+
+void Black::Set_startIngame() {
+  if (eng::GameObject* node = tr.get()) {
+    auto* hider = node->get_component<SelfHider_window>();
+    if (!hider) hider = node->add_component<SelfHider_window>();
+    hider->Init(kHideSeconds);
+    tool::ShowLayout(node);
+    if (auto* a = static_cast<eng::Animator*>(anim.get())) a->play("fade");
+  }
+  if (eng::GameObject* sys = v::trSystem())
+    sys->add_component<TimeCallback>()->Measure(kBeginSeconds, [](bool) { StageManager::Begin(); });
+}
+
+}  // namespace game

@@ -1,0 +1,68 @@
+#include "battle/Bullet_guidedMissile.h"
+
+#include <cmath>
+
+#include "battle/Pool.h"
+#include "shell/Sound.h"
+#include "shell/debug.h"
+#include "shell/tool.h"
+
+namespace game {
+
+Bullet_guidedMissile::Bullet_guidedMissile() {
+  hitGroundIds = {512, 513, 522, 528, 534};
+  smallBombIds = {527, 522};
+  mediumBombIds = {534, 535};
+  largeBombIds = {536};
+}
+
+void Bullet_guidedMissile::Init(Unit* attacker, eng::GameObject* target, float flyingTime, float dmgValue) {
+  BulletFlight::Init(attacker, target, flyingTime, dmgValue);
+  // Until the first frame sees the target, it was last seen where it stood at launch.
+  lastPos = endPos;
+  readyTimer = 1;
+  isReady = true;
+  debug::show("@ --------- dis : " + tool::StrF2(dis));
+}
+
+bool Bullet_guidedMissile::Fly(float dt) {
+  eng::GameObject* target = targetObj.get();
+  const bool seen = target && target->active_in_hierarchy();
+  const eng::Vec2 end = seen ? target->world_position() : lastPos;
+  const float height = 6 + std::fabs(startPos.y - end.y) * 0.5f;
+  bool arrived = Arrived(end);
+  if (!arrived) {
+    timer += dt * flyTime;
+    MoveTo(Parabola(startPos, end, height, timer));
+  }
+  if (seen) lastPos = target->world_position();
+  if (isReady) {
+    readyTimer -= dt;
+    if (readyTimer <= 0) {
+      isReady = false;
+      isFly = true;
+    }
+  }
+  return arrived;
+}
+
+void Bullet_guidedMissile::Explode() {
+  if (has(smallBombIds, attackerUnitId)) {
+    getFx("explosion_s");
+    Sound::Playsfx("explosion_s");
+  } else if (has(mediumBombIds, attackerUnitId)) {
+    Sound::Playsfx("explosion_s");
+    getFx("explosion_m");
+  } else if (has(largeBombIds, attackerUnitId)) {
+    Sound::Playsfx("explosion_s");
+    getFx("explosion_l");
+  }
+}
+
+void Bullet_guidedMissile::Dispose() {
+  isFly = false;
+  isLife = false;
+  Pool::Keep(&game_object());
+}
+
+}  // namespace game

@@ -1,0 +1,65 @@
+// One pending hit on the object it is added to: counts down in battle time, then applies the
+// splash around the defender and the hit itself, and removes itself.
+#pragma once
+#include <map>
+#include <string>
+
+#include "platform/core/object.h"
+#include "platform/core/types.h"
+
+namespace game {
+
+class Unit;
+
+class Damage : public eng::Component {
+ public:
+  float timer = 0;
+  float dmg = 0;
+  bool isTimer = false;
+  bool isSplash = false;
+  std::string name_attacker, name_defender;
+  eng::Vec2 pos_attacker, pos_dmgCenter;
+  float spRange_attacker = 0;
+  bool isAIAttacker = false;
+  eng::Ref<Unit> unit_attacker, unit_defender;
+  int unitId_attacker = 0;
+  int unitId_defender = 0;
+  int attackerTeamId = 0, attackerUniqueId = 0, attackerUnitId = 0;
+  bool isCritical = false;
+
+  // Arms the hit; without an attacker the component removes itself.
+  void Set(Unit* u, float interval, float dmgValue, bool isCritical);
+  // Drops the pending hit (the unit is being removed).
+  void Drop();
+  void Update() override;
+  void OnDisable() override;
+  const char* type_name() const override { return "Damage"; }
+
+  // The share of a splash of range `r` at distance `d`: (1 - min(r, d) / r), 0 when r <= 0.
+  static float SplashShare(float r, float d);
+
+ private:
+  void Process();
+  void Splash();
+  void Finish();
+};
+
+// A push away from the attacker: power * (1 - t) per second over 0.5 s, power / 4 in all.
+class Knockback : public eng::Component {
+ public:
+  float duration = 0.5f;
+  float power = 0;
+  float elapsedTime = 0;
+  bool isMoving = false;
+  eng::Vec2 direction;
+
+  void Init(eng::GameObject* attacker, float p);
+  void StartMovement() {
+    elapsedTime = 0;
+    isMoving = true;
+  }
+  void Update() override;
+  const char* type_name() const override { return "Knockback"; }
+};
+
+}  // namespace game

@@ -1,0 +1,118 @@
+#include "battle/Pool.h"
+
+#include <vector>
+
+#include "battle/Bullet.h"
+#include "battle/StageManager.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/res/resources.h"
+#include "platform/ui/animator.h"
+#include "platform/ui/label.h"
+#include "platform/world/sprite_renderer.h"
+#include "shell/v.h"
+
+namespace game {
+namespace {
+
+eng::GameObject* parent_for(std::string_view type, eng::GameObject* obj) {
+  if (type == "unit" || type == "enemy" || type == "base") return v::trUnits();
+  if (type == "bullet") return v::trIngame();
+  if (type == "fx") return obj->get_component_in_children<eng::Label>(true) ? v::trInstanceUI() : v::trFxs();
+  return v::trInstanceUI();
+}
+
+void destroy_below(eng::GameObject* node) {
+  if (!node) return;
+  for (auto& c : node->children()) eng::Scene::main().destroy(c.get());
+}
+
+// "unit_17_0_12" -> "unit_12": the name a later Get with the unit id would look for.
+void strip_unique_name(eng::GameObject* obj, std::string_view prefix) {
+  const std::string& name = obj->name();
+  std::vector<std::string_view> parts;
+  std::string_view rest = name;
+  while (true) {
+    size_t p = rest.find('_');
+    parts.push_back(rest.substr(0, p));
+    if (p == std::string_view::npos) break;
+    rest.remove_prefix(p + 1);
+  }
+  if (parts.size() < 4) return;
+  obj->set_name(std::string(prefix) + std::string(parts[3]));
+  if (eng::GameObject* sprite = obj->find("sprite"))
+    for (auto* sr : sprite->get_components_in_children<eng::SpriteRenderer>(true)) sr->color = {1, 1, 1, 1};
+}
+
+}  // namespace
+
+std::string Pool::TemplatePath(std::string_view type, std::string_view sId) {
+  if (type == "unit") return "unit_ally/" + std::string(sId);
+  if (type == "enemy") return "unit_enemy/" + std::string(sId);
+  if (type == "base") return "base/" + std::to_string(StageManager::selectedBaseId);
+  if (type == "bullet" || type == "fx" || type == "ui") return std::string(type) + "/" + std::string(sId);
+  return std::string(sId);
+}
+
+eng::GameObject* Pool::Get(std::string_view type, std::string_view sId) {
+  eng::GameObject* obj = nullptr;
+  if (eng::GameObject* pools = v::trPools()) {
+    for (auto& c : pools->children())
+      if (!c->pending_destroy() && c->name() == sId) {
+        obj = c.get();
+        break;
+      }
+  }
+  if (!obj) {
+    const std::string path = "prefab/" + TemplatePath(type, sId);
+    if (!eng::Resources::template_json(path)) {
+      eng::Log::error("Pool.Get: no template " + path);
+      return nullptr;
+    }
+    obj = eng::Resources::instantiate(path, nullptr);
+    obj->transform().position = {0, 0};
+    obj->transform().rotation = 0;
+  }
+  eng::GameObject* parent = parent_for(type, obj);
+  if (parent) obj->set_parent(parent);
+  if (sId.find("Dummy") == std::string_view::npos) obj->transform().scale = {1, 1};
+  obj->set_name(std::string(sId));
+  return obj;
+}
+
+void Pool::Keep(eng::GameObject* obj) {
+  if (!obj) return;
+  const std::string& name = obj->name();
+  if (name.find("unit_") != std::string::npos)
+    strip_unique_name(obj, "unit_");
+  else if (name.find("enemy_") != std::string::npos)
+    strip_unique_name(obj, "enemy_");
+  obj->set_active(false);
+  if (eng::GameObject* pools = v::trPools()) obj->set_parent(pools);
+  obj->set_world_position({10000, 10000});
+}
+
+void Pool::Reset() { destroy_below(v::trPools()); }
+
+void Pool::End() {
+  Reset();
+  if (eng::GameObject* ingame = v::trIngame())
+    for (auto* b : ingame->get_components_in_children<Bullet>(true)) eng::Scene::main().destroy(&b->game_object());
+  destroy_below(v::trInstanceUI());
+  destroy_below(v::trFxs());
+  if (eng::GameObject* uis = v::trUIs())
+    for (auto* sr : uis->get_components_in_children<eng::SpriteRenderer>(true))
+      eng::Scene::main().destroy(&sr->game_object());
+}
+
+void AnimTrigger::Start() {
+  if (auto* a = get_component<eng::Animator>()) anim_ = a->ref_as<eng::Component>();
+}
+
+void AnimTrigger::PutToPool() { Pool::Keep(&game_object()); }
+
+void AnimTrigger::Set_idle() {
+  if (auto* a = static_cast<eng::Animator*>(anim_.get())) a->play("idle");
+}
+
+}  // namespace game

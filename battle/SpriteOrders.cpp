@@ -1,0 +1,60 @@
+#include "battle/SpriteOrders.h"
+
+#include "battle/Unit.h"
+#include "shell/states.h"
+
+namespace game {
+
+int SpriteOrders::OrderFor(float y) { return 200 - static_cast<int>((y + 10) * 10); }
+
+void SpriteOrders::collect() {
+  if (collected_) return;
+  collected_ = true;
+  nodes_.clear();
+  std::vector<eng::GameObject*> stack{&game_object()};
+  while (!stack.empty()) {
+    eng::GameObject* o = stack.back();
+    stack.pop_back();
+    nodes_.push_back(o);
+    for (auto& c : o->children()) stack.push_back(c.get());
+  }
+}
+
+void SpriteOrders::apply(int order) {
+  collect();
+  for (eng::GameObject* o : nodes_) o->sorting_order = order;
+}
+
+void SpriteOrders::Init() {
+  isUnit = get_component<Unit>() != nullptr;
+  isResource = !isUnit && game_object().find("coin") != nullptr;
+  orderValue = game_object().world_position().y;
+  apply(OrderFor(orderValue));
+}
+
+void SpriteOrders::Init_fixed(int i) {
+  isUnit = isResource = false;
+  isFixed = true;
+  orderValue = static_cast<float>(i + 1);
+  apply(i + 1);
+}
+
+void SpriteOrders::Start() {
+  if (!isFixed) Init();
+}
+
+void SpriteOrders::Update() {
+  if (!states::isIngamePlay || isFixed) return;
+  if (isUnit) {
+    Unit* u = get_component<Unit>();
+    if (!u || !u->isLife) return;
+  } else if (!isResource) {
+    return;
+  }
+  orderValue = game_object().world_position().y;
+  const int order = OrderFor(orderValue);
+  if (!nodes_.empty() && nodes_.front()->sorting_order == order) return;
+  apply(order);
+}
+
+}  // namespace game

@@ -1,0 +1,32 @@
+// Stand-in for the draw order by depth until unit presentation is built: the order rule
+// 200 - trunc((y + 10) * 10) on the object and every node below it, again each frame for units.
+#pragma once
+#include <vector>
+
+#include "platform/core/object.h"
+
+namespace game {
+
+class SpriteOrders : public eng::Component {
+ public:
+  float orderValue = 0;
+  bool isUnit = false;
+  bool isResource = false;
+  bool isFixed = false;
+
+  static int OrderFor(float y);
+  void Init();
+  void Init_fixed(int i);
+  void Start() override;
+  void Update() override;
+  const char* type_name() const override { return "SpriteOrders"; }
+
+ private:
+  void collect();
+  void apply(int order);
+  std::vector<eng::GameObject*> nodes_;
+  bool collected_ = false;
+  bool isLife_ = false;
+};
+
+}  // namespace game

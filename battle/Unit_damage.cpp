@@ -1,0 +1,61 @@
+#include "battle/Unit_damage.h"
+
+#include <algorithm>
+
+#include "battle/BattleRandom.h"
+#include "battle/Unit.h"
+#include "battle/Unit_ai.h"
+#include "battle/Unit_anim.h"
+#include "battle/Unit_info.h"
+#include "battle/Unit_var.h"
+#include "battle/Units.h"
+#include "shell/Tutorial.h"
+#include "shell/states.h"
+
+namespace game {
+
+std::string Unit_damage::Process(const std::map<std::string, int>& attackerInfo, float dmg, const std::string& type) {
+  // The attacker by its unique id in the registry: a name lookup would take the camp ("home")
+  // for any attacker whose unit id lies in the camp range, enemies included.
+  auto it = attackerInfo.find("uniqueId");
+  Unit* attacker = it == attackerInfo.end() ? nullptr : Units::unitOf(it->second);
+  if (!attacker || attacker->destroyed()) return "";
+  Unit* self = get_component<Unit>();
+  if (!self || !self->var) return "";
+  if (!self->isLife) return "die";
+
+  if (self->isAI) {
+    if (self->state() != Unit::State::attack && self->ai) {
+      self->ai->Set_target(&attacker->game_object());
+      self->ai->Set_attack();
+    }
+  } else if (self->state() != Unit::State::move && self->state() != Unit::State::follow && self->ai) {
+    self->ai->Set_attack();
+  }
+
+  Unit_var& var = *self->var;
+  if (BattleRandom::value() < var.dodge_rate()) {
+    if (!self->isAI && !self->isCamp() && self->anim) self->anim->Play_dodge();
+    return "";
+  }
+  float damage = dmg;
+  bool defended = false;
+  if (BattleRandom::value() < var.dp_rate()) {
+    damage = std::max(dmg - var.dp(), 0.0f);
+    defended = true;
+  }
+  var.set_hp(var.hp() - damage);
+  if (!Tutorial::isTutorialClear() && !self->isAI && var.hp() < var.hp_max() / 2) {
+    states::isIngamePlay = false;
+    Units::PauseMoving();
+  }
+  if (self->anim) self->anim->Play_damage(attacker->pos(), damage, defended ? "defensed" : type);
+  if (self->info) self->info->Show_progress();
+  if (var.hp() <= 0) {
+    self->Die(attacker);
+    return "die";
+  }
+  return "";
+}
+
+}  // namespace game

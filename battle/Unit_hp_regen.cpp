@@ -1,0 +1,25 @@
+#include "battle/Unit_hp_regen.h"
+
+#include "battle/Unit.h"
+#include "battle/Unit_var.h"
+#include "data/json_upgrade_item.h"
+#include "platform/core/time.h"
+#include "shell/states.h"
+#include "shell/tool.h"
+
+namespace game {
+
+void Unit_hp_regen::Start() {
+  unit_ = get_component<Unit>();
+  hpMaxItemId = tool::ToInt(json_upgrade_item::id("hp"));
+  upgradeItemId = tool::ToInt(json_upgrade_item::id("hp_regeneration"));
+  isHpRegen = true;
+}
+
+void Unit_hp_regen::Update() {
+  if (!isHpRegen || !states::isIngamePlay || !unit_ || !unit_->isLife || unit_->isAI || !unit_->var) return;
+  Unit_var& v = *unit_->var;
+  if (v.hp() < v.hp_max()) v.set_hp(v.hp() + v.hp_regen() * eng::Time::delta_time());
+}
+
+}  // namespace game
