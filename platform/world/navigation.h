@@ -14,6 +14,7 @@ using Polygon2 = std::vector<Vec2>;
 // The walkable area of a map: simple polygons in the node's local space, minus blockers.
 class NavSurface : public Component {
  public:
+  ~NavSurface() override;
   std::vector<Polygon2> walkable;
   std::vector<Polygon2> blockers;
   float cell = 0.1f;          // rasterisation cell in world units
