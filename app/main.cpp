@@ -21,15 +21,17 @@ const char* kUsage =
     "       game backend [--data-dir DIR] COMMAND [ARGS...]\n";
 
 int backend_main(std::vector<std::string> args) {
+  std::string dir;
   if (args.size() >= 2 && args[0] == "--data-dir") {
-    eng::AppPaths::set_data_dir(args[1]);
+    dir = args[1];
+    eng::AppPaths::set_data_dir(dir);
     args.erase(args.begin(), args.begin() + 2);
   }
   if (args.empty()) {
     std::cerr << kUsage << eng::backend_command_usage();
     return 2;
   }
-  if (std::string why = eng::AppPaths::check_data_dir(eng::AppPaths::data_dir()); !why.empty()) {
+  if (std::string why = eng::AppPaths::check_data_dir(dir.empty() ? eng::AppPaths::data_dir() : dir); !why.empty()) {
     std::cerr << why << "\n";
     return 2;
   }

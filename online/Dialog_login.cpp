@@ -1,13 +1,20 @@
 #include "online/Dialog_login.h"
 
+#include <algorithm>
 #include <exception>
+#include <memory>
 
+#include "data/nanoo_data.h"
 #include "online/nanoo.h"
 #include "online/nanoo_account_guest.h"
 #include "platform/core/log.h"
+#include "platform/io/files.h"
+#include "shell/Dialog_notice.h"
 #include "shell/debug.h"
 #include "shell/reset_registry.h"
+#include "shell/settings.h"
 #include "shell/states.h"
+#include "shell/strs_system.h"
 #include "shell/tool.h"
 #include "shell/v.h"
 #include "shell/Waiting.h"
@@ -31,6 +38,26 @@ void guarded(const char* what, const std::function<void()>& fn) {
   }
 }
 
+// The pause before the n-th retry of a failed sign-in, in unscaled seconds.
+double retry_pause(int failures) { return std::min(8.0, 1.0 * (1 << std::min(failures - 1, 3))); }
+
+eng::Task<bool> ask_retry_notice() {
+  auto retry = std::make_shared<bool>(false);
+  const auto& texts = strs_system::network_error();
+  // Going on needs a local save to go on from; without one the only way forward is a sign-in.
+  if (eng::fs::exists(nanoo_data::path_saveFile()))
+    Dialog_notice::Show_back(texts[0], texts[1], [retry] { *retry = true; });
+  else
+    Dialog_notice::Show_back_submit(texts[0], texts[1], [retry] { *retry = true; });
+  if (!Dialog_notice::isShow()) {
+    eng::Log::error("guest sign-in: no notice to ask the player on; going on");
+    co_return false;
+  }
+  eng::WaitUntil answered = eng::wait_until([] { return !Dialog_notice::isShow(); });
+  co_await answered;
+  co_return *retry;
+}
+
 }  // namespace
 
 Dialog_login_calls Dialog_login_calls::defaults() {
@@ -38,6 +65,7 @@ Dialog_login_calls Dialog_login_calls::defaults() {
       .Waiting_Show = [](const std::string& text) { Waiting::Show(text); },
       .Waiting_Hide = &Waiting::Hide,
       .states_Prepare = &states::Prepare,
+      .Ask_retry = &ask_retry_notice,
   };
 }
 
@@ -61,11 +89,32 @@ void Dialog_login::Show(std::string_view tag) {
 
 eng::Task<void> Dialog_login::Set_SignIn_guest() {
   Dialog_login_calls& c = g_calls;
+  bool holding = false;
   try {
     c.Waiting_Show(kWaitingText);
+    holding = true;
     isProcess = true;
     debug::show("# GUEST SIGN IN.");
-    nanoo::userInfo = co_await nanoo_account_guest::SignIn();
+    for (;;) {
+      nanoo::userInfo = co_await nanoo_account_guest::SignIn();
+      double waited = 0;
+      for (int failures = 1; nanoo::userInfo.contains("error") && waited < settings::signin_retry_s; ++failures) {
+        const double pause = std::min(retry_pause(failures), settings::signin_retry_s - waited);
+        eng::Log::warn("guest sign-in failed (" + nanoo::userInfo["error"] + "); trying again in " +
+                       std::to_string(pause) + " s");
+        co_await eng::wait_seconds_unscaled(pause);
+        waited += pause;
+        nanoo::userInfo = co_await nanoo_account_guest::SignIn();
+      }
+      if (!nanoo::userInfo.contains("error") || !c.Ask_retry) break;
+      eng::Log::error("guest sign-in still fails (" + nanoo::userInfo["error"] + "); asking the player");
+      guarded("Waiting.Hide", c.Waiting_Hide);
+      holding = false;
+      const bool again = co_await c.Ask_retry();
+      if (!again) break;
+      c.Waiting_Show(kWaitingText);
+      holding = true;
+    }
     co_await nanoo::Init();
   } catch (const std::exception& e) {
     eng::Log::error(std::string("guest sign-in stopped: ") + e.what());
@@ -73,7 +122,7 @@ eng::Task<void> Dialog_login::Set_SignIn_guest() {
     eng::Log::error("guest sign-in stopped by an unknown error");
   }
   isProcess = false;
-  guarded("Waiting.Hide", c.Waiting_Hide);
+  if (holding) guarded("Waiting.Hide", c.Waiting_Hide);
   guarded("states.Prepare", c.states_Prepare);
 }
 

@@ -17,6 +17,10 @@ struct Dialog_login_calls {
   std::function<void()> Waiting_Hide;
   // The next start-up step; called once when the sign-in has ended, however it ended.
   std::function<void()> states_Prepare;
+  // Tells the player the sign-in keeps failing; true when they ask to try again, false to go on
+  // (from the local save). The default is the network notice: OK tries again, cancel (offered
+  // only when there is a local save to go on from) goes on.
+  std::function<eng::Task<bool>()> Ask_retry;
 
   static Dialog_login_calls defaults();
 };
@@ -39,7 +43,8 @@ class Dialog_login {
   static void Show(std::string_view from);
   // The guest sign-in behind the busy overlay: sign in, run the account step, then take the
   // overlay down and call states.Prepare, exactly once, whether the sign-in succeeded, failed,
-  // timed out or raised an error.
+  // timed out or raised an error. A failed sign-in is tried again with growing pauses for
+  // settings::signin_retry_s; then the player is asked, and may try again or go on.
   static eng::Task<void> Set_SignIn_guest();
 
   static Dialog_login_calls& calls();

@@ -31,6 +31,7 @@ std::string settings::clock_url;
 double settings::clock_connect_timeout_s;
 double settings::clock_total_timeout_s;
 double settings::backend_timeout_s;
+double settings::signin_retry_s;
 std::string settings::table_host;
 std::string settings::help_url;
 double settings::table_connect_timeout_s;
@@ -42,6 +43,7 @@ void settings::Reset() {
   clock_connect_timeout_s = 3;
   clock_total_timeout_s = 5;
   backend_timeout_s = 10;
+  signin_retry_s = 20;
   help_url = "https://korveland.example/help";
   table_host = file_url(std::string(GAME_ASSETS_DIR) + "/tables");
   table_connect_timeout_s = 3;

@@ -19,6 +19,9 @@ struct settings {
   static double table_get_timeout_s;
   // Seconds the sign-in and nickname calls wait for the backend; one that runs out fails.
   static double backend_timeout_s;
+  // How long a failing guest sign-in is retried, with growing pauses, before the player is told
+  // and asked whether to retry or go on; 0 asks after the first failure.
+  static double signin_retry_s;
   // The help pages the settings window opens.
   static std::string help_url;
 

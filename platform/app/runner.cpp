@@ -373,7 +373,8 @@ int run_game(const RunOptions& opts, const std::function<void()>& boot) {
   // A data folder the game cannot use would fail later in many confusing ways; one clear error
   // before anything starts instead.
   if (!opts.data_dir.empty()) AppPaths::set_data_dir(opts.data_dir);
-  if (std::string why = AppPaths::check_data_dir(AppPaths::data_dir()); !why.empty()) {
+  const std::string dir = opts.data_dir.empty() ? AppPaths::data_dir() : opts.data_dir;
+  if (std::string why = AppPaths::check_data_dir(dir); !why.empty()) {
     std::fprintf(stderr, "%s\n", why.c_str());
     return 2;
   }

@@ -42,6 +42,9 @@ class GuestSignIn : public testing::Test {
     process_at_prepare_ = true;
     prepare_thread_ = {};
     game::settings::backend_timeout_s = 4;
+    // These cases look at one attempt; the retries have their own test.
+    game::settings::signin_retry_s = 0;
+    asks_ = 0;
     game::userData::set_account_type("email");
     fake_ = std::make_shared<FakeBackend>();
     eng::Backend::install(fake_);
@@ -59,6 +62,10 @@ class GuestSignIn : public testing::Test {
       process_at_prepare_ = Dialog_login::isProcess;
       real();
     };
+    c.Ask_retry = [this]() -> eng::Task<bool> {
+      ++asks_;
+      co_return asks_ <= retry_answers_;
+    };
     auto& s = states::calls();
     s.Shop_Pre = [this] { ++chain_prepares_; };
     s.ads_Pre = [] {};
@@ -71,6 +78,9 @@ class GuestSignIn : public testing::Test {
   }
 
   std::shared_ptr<FakeBackend> fake_;
+  int asks_ = 0;
+  // How many times the player answers "try again" before going on.
+  int retry_answers_ = 0;
   std::string overlay_text_;
   int overlay_shows_ = 0;
   int prepare_calls_ = 0;
@@ -190,6 +200,48 @@ TEST_F(GuestSignIn, EveryOutcomeTakesTheOverlayDownAndGoesOnWithStartUpExactlyOn
       EXPECT_EQ(put.args["nickname"], "G-5f2c91");
       EXPECT_EQ(put.args["check_exists"], true);
     }
+  }
+}
+
+TEST_F(GuestSignIn, AFailingSignInIsRetriedWithGrowingPausesThenThePlayerMayRetryOrGoOn) {
+  game::settings::signin_retry_s = 6;
+  // Frames advance the clock the pauses wait on; the double answers within each frame.
+  auto frame = [&] {
+    test::frames(1, 0.1);
+    fake_->pump(1, 0.1);
+  };
+  {
+    SCOPED_TRACE("two failures, then the backend is back");
+    fake_->script(BackendCall::SignInGuest, FakeReply::failure("STORE_UNAVAILABLE"));
+    fake_->script(BackendCall::SignInGuest, FakeReply::failure("STORE_UNAVAILABLE"));
+    fake_->script(BackendCall::SignInGuest, FakeReply::success(kGuest));
+    Dialog_login::Show("title");
+    for (int i = 0; i < 200 && prepare_calls_ == 0; ++i) frame();
+    EXPECT_EQ(prepare_calls_, 1);
+    EXPECT_EQ(fake_->count(BackendCall::SignInGuest), 3);
+    EXPECT_EQ(asks_, 0) << "the player is not bothered while a retry still works";
+    EXPECT_TRUE(nanoo::isLogin);
+  }
+  TearDown();
+  SetUp();
+  game::settings::signin_retry_s = 6;
+  {
+    SCOPED_TRACE("always failing: asked after the bounded wait, tries again once, then goes on");
+    retry_answers_ = 1;
+    fake_->set_reply(BackendCall::SignInGuest, FakeReply::failure("STORE_UNAVAILABLE"));
+    Dialog_login::Show("title");
+    int frames = 0;
+    for (; frames < 2000 && prepare_calls_ == 0; ++frames) frame();
+    EXPECT_EQ(prepare_calls_, 1) << "start-up went on";
+    EXPECT_EQ(asks_, 2);
+    // 1 + 2 + 3 s of pauses in each of the two rounds (the last cut to the 6 s bound).
+    EXPECT_GE(frames, 2 * 60);
+    EXPECT_LE(frames, 2 * 80);
+    EXPECT_EQ(fake_->count(BackendCall::SignInGuest), 2 * 4);
+    EXPECT_EQ(overlay_shows_, 2) << "the overlay came back for the retry the player asked for";
+    EXPECT_EQ(game::Waiting::holders(), 0);
+    EXPECT_FALSE(nanoo::isLogin);
+    EXPECT_TRUE(eng::Log::seen("guest sign-in still fails (STORE_UNAVAILABLE)"));
   }
 }
 

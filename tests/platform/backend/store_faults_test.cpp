@@ -198,7 +198,9 @@ TEST_F(StoreFaults, OnlyADamagedFileIsSetAsideAndEveryOtherFaultKeepsTheStoreAnd
     for (const auto& n : names) EXPECT_EQ(n.find("unusable"), std::string::npos) << n;
     if (fault == Fault::NotAFile) continue;
     // (The locker itself rewrites the journal-mode bytes of the header.)
-    if (fault != Fault::HeldLock) EXPECT_EQ(slurp(db), bytes);
+    if (fault != Fault::HeldLock) {
+      EXPECT_EQ(slurp(db), bytes);
+    }
     EmbeddedStore after(options(reopen_at));
     ASSERT_TRUE(after.ok());
     EXPECT_EQ(account_and_wallet(after), before);

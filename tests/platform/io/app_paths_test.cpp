@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
 
 #include "platform/io/files.h"
@@ -82,6 +87,39 @@ TEST(AppPaths, JoinPutsExactlyOneSlashBetweenTheParts) {
       {"/", "x", "/x"},
   };
   for (const auto& c : cases) EXPECT_EQ(eng::AppPaths::join(c.a, c.b), c.joined) << c.a << " + " << c.b;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AppPathsCheck, OnlyAWritableFolderWithAPathOfUsableLengthServesAsTheDataFolder) {
+  test::TempDir dir;
+  ASSERT_FALSE(dir.path().empty());
+  { std::ofstream(dir.file("a-file")) << "x"; }
+  std::string too_long = dir.path();
+  while (too_long.size() <= eng::AppPaths::kMaxDataDirLength) too_long += "/" + std::string(50, 'd');
+  EXPECT_EQ(eng::AppPaths::check_data_dir(dir.file("new/nested")), "");
+  EXPECT_TRUE(std::filesystem::is_directory(dir.file("new/nested"))) << "a missing folder is created";
+  EXPECT_NE(eng::AppPaths::check_data_dir(dir.file("a-file")).find("is not a folder"), std::string::npos);
+  EXPECT_NE(eng::AppPaths::check_data_dir("/dev/null").find("is not a folder"), std::string::npos);
+  EXPECT_NE(eng::AppPaths::check_data_dir(too_long).find("characters long"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(too_long)) << "nothing is made for a path that is refused";
+
+  // A read-only folder, checked as an ordinary user (root writes anywhere).
+  const std::string ro = dir.file("read-only");
+  std::filesystem::create_directories(ro);
+  ::chmod(dir.path().c_str(), 0755);
+  ::chmod(ro.c_str(), 0555);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+    ::_exit(eng::AppPaths::check_data_dir(ro).find("cannot be written") != std::string::npos ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ::chmod(ro.c_str(), 0755);
 }
 
 }  // namespace
