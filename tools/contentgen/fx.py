@@ -40,13 +40,13 @@ def bullet_svg(kind):
         s, cw, ch = canvas(d * 1.3 if kind == "acid" else d, d)
         col = {"stone": "#a19f96", "boulder": "#8d8a82", "cannonball": "#3e4348", "acid": "#b6e04a",
                "grenade": "#5f6b3a"}[kind]
-        r = ch / 2 - 3
+        r = ch / 2 - 2
         if kind == "acid":
             s.path(f"M{fmt(ch/2)} 3 Q{fmt(cw)} {fmt(ch/2)} {fmt(ch/2)} {fmt(ch-3)} "
                    f"Q1 {fmt(ch/2)} {fmt(ch/2)} 3 Z", col)
             s.circle(ch / 2 - 3, ch / 2 - 3, r * 0.3, light(col, 0.6), None)
         else:
-            s.cpart(ch / 2, ch / 2, r, col, k=0.4)
+            s.cpart(ch / 2, ch / 2, r, col, k=0.4, sw=2.5)
             s.circle(ch / 2 - r * 0.35, ch / 2 - r * 0.35, r * 0.25, light(col, 0.5), None)
         return s.text()
     if kind == "firepot":
