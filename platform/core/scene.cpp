@@ -228,7 +228,11 @@ void Scene::flush_destroys() {
     auto is_dead = [&](Component* c) { return dead.count(c) > 0; };
     std::erase_if(updatables_, is_dead);
     std::erase_if(late_updatables_, is_dead);
+    // A component removed on its own and again with an ancestor in this round is listed twice;
+    // erasing it frees it, so each is handled once.
+    std::unordered_set<Component*> erased;
     for (Component* c : gone) {
+      if (!erased.insert(c).second) continue;
       if (!c->owner_ || c->owner_->pending_destroy_) continue;  // freed with its object below
       auto& list = c->owner_->components_;
       std::erase_if(list, [c](auto& p) { return p.get() == c; });

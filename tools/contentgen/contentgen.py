@@ -105,24 +105,27 @@ def unit_states(kind, h, ranged):
     return st
 
 
+# Units are drawn a little larger than their canvas scale so they read well at battle zoom.
+UNIT_SCALE = {"soldier": 1.2, "enemy": 1.2, "camp": 1.1}
+
+
 def unit_template(uid, art, sprite, kind):
-    w, h = art.size
-    ch = h * units.PX
+    k = UNIT_SCALE[kind]
+    ch = art.size[1] * units.PX
     pivot_y = (24 if kind == "camp" else 4) / ch
-    top = art.top
+    w, h = art.size[0] * k, art.size[1] * k
+    top = art.top * k
     ranged = kind == "camp" or uid in RANGED
     root_children = [{"name": "body", "components": [sr(sprite, (w, h), (0.5, pivot_y))]}]
-    for i, (wx, wy) in enumerate(art.wheels):
+    for i, (wx, wy) in enumerate((x * k, y * k) for x, y in art.wheels):
         name = ["wheel_left", "wheel_mid", "wheel_right"][min(i, 2)] if len(art.wheels) <= 3 else \
             ("wheel_left" if i == 0 else ("wheel_right" if i == len(art.wheels) - 1 else f"wheel_mid{i}"))
         if len(art.wheels) == 1:
             name = "wheel_mid"
-        ws = 0.5 if art.wheel_kind in ("wood", "iron") else 0.36
-        if art.wheel_kind == "road":
-            ws = 0.34
+        ws = (0.5 if art.wheel_kind in ("wood", "iron") else (0.34 if art.wheel_kind == "road" else 0.36)) * k
         root_children.append({"name": name, "transform": {"pos": [r3(wx), r3(wy)]},
                               "components": [sr(f"unit/wheel_{art.wheel_kind}", (ws, ws))]})
-    sx, sy = art.shoot
+    sx, sy = art.shoot[0] * k, art.shoot[1] * k
     root_children.append({"name": "pos_shoot", "transform": {"pos": [r3(sx), r3(sy)]}})
     if kind == "camp":
         root_children.append({"name": "pos_shoot_left", "transform": {"pos": [r3(-0.85), r3(sy)]}})
@@ -136,7 +139,7 @@ def unit_template(uid, art, sprite, kind):
                        {"name": "root", "children": root_children}]
     if kind == "camp":
         touch = {"shape": "box", "size": [r3(w * 0.85), r3(h * 0.7)], "offset": [0, r3(h * 0.35)], "layer": 15}
-        body = {"shape": "circle", "radius": 1.1, "offset": [0, 0.5], "layer": 2}
+        body = {"shape": "circle", "radius": 1.2, "offset": [0, 0.5], "layer": 2}
     else:
         touch = {"shape": "box", "size": [r3(max(0.7, w * 0.7)), r3(top * 0.95)], "offset": [0, r3(top * 0.48)],
                  "layer": 15}
@@ -146,7 +149,7 @@ def unit_template(uid, art, sprite, kind):
         {"name": "col_touch", "components": [dict(type="Collider2D", **touch)]},
         {"name": "col_unit", "components": [dict(type="Collider2D", **body)]},
         {"name": "sprite", "children": sprite_children},
-        {"name": "pos_center", "transform": {"pos": [r3(art.center[0]), r3(art.center[1])]}},
+        {"name": "pos_center", "transform": {"pos": [r3(art.center[0] * k), r3(art.center[1] * k)]}},
         {"name": "pos_damageNum", "transform": {"pos": [0, r3(top + 0.3)]}},
         {"name": "pos_progressHp", "transform": {"pos": [0, r3(top + 0.14)]}},
         {"name": "pos_progressCoolAttack", "transform": {"pos": [0, r3(top + 0.04)]}},

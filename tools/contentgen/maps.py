@@ -618,8 +618,8 @@ class MapBuild:
                     y = -5.4 + j * 0.98
                     if any(abs(y - g) < 1.3 for g in gaps):
                         continue
-                    self.node("water", f"trench{tx}_{j}", spr, (1.0, 1.12), (tx, y), -975)
-                self.cut_band(tx, 0.4, gaps)
+                    self.node("water", f"trench{tx}_{j}", spr, (1.3, 1.12), (tx, y), -975)
+                self.cut_band(tx, 0.55, gaps)
 
     def cut_band(self, x, half, gaps, gap_half=1.2):
         """A vertical blocker band across the strip at x, open where roads cross."""

@@ -391,7 +391,7 @@ MACHINE_SIZE = {
     "heavy_tank": (2.1, 1.5, "road"), "rocket_truck": (2.0, 1.6, "tyre"), "gatling_walker": (1.5, 1.7, None),
     "missile_carrier": (2.1, 1.6, "tyre"), "ballistic": (2.3, 1.9, "tyre"),
 }
-RIDER_SIZE = {"chariot": (1.7, 1.4, "wood"), "elephant": (2.0, 1.9, None), "horse": (1.5, 1.5, None)}
+RIDER_SIZE = {"chariot": (1.9, 1.4, "wood"), "elephant": (2.0, 1.9, None), "horse": (1.5, 1.5, None)}
 
 
 class UnitArt:
@@ -440,12 +440,12 @@ def soldier(uid):
             f.close()
             top = h * 0.97
         else:
-            f.local(cx - 18, 0.85, f.ch - 4 - 30)
+            f.local(cx - 44, 0.85, f.ch - 4 - 30)
             human(f.s, look, legs=False)
             f.close()
-            chariot(f, cx + 4, f.ch - 4)
-            wheels = [to_world(f, cx - 30, f.ch - 4 - 30)]
-            horse(f, cx + 58, f.ch - 4, coat="#7a4a2a", k=0.62)
+            chariot(f, cx - 22, f.ch - 4)
+            wheels = [to_world(f, cx - 56, f.ch - 4 - 30)]
+            horse(f, cx + 36, f.ch - 4, coat="#7a4a2a", k=0.78)
             top = h * 0.9
         shoot = (0.35, h * 0.5)
         return UnitArt(f.s.text(), (w, h), shoot, (0, h * 0.45), wheels, "wood" if wheels else None, top=top)

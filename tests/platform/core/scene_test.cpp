@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -161,6 +162,20 @@ TEST_F(SceneTest, ComponentRemovalIsDeferredAndStopsItsUpdates) {
   scene.frame(1.0 / 60);
   EXPECT_EQ(g_calls, (std::vector<std::string>{"p.OnDisable", "p.OnDestroy"}));
   EXPECT_EQ(o->components().size(), 1u);
+}
+
+TEST_F(SceneTest, AComponentRemovedInTheFrameItsAncestorIsDestroyedGoesOnce) {
+  auto* root = scene.create("root");
+  auto* child = scene.create("child", root);
+  auto* p = child->add_component<Probe>("p");
+  child->add_component<Quiet>();
+  auto pref = p->ref_as<Probe>();
+  scene.destroy(p);
+  scene.destroy(root);
+  scene.flush_destroys();
+  EXPECT_FALSE(pref);
+  EXPECT_EQ(scene.find("root"), nullptr);
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "p.OnDestroy"), 1);
 }
 
 TEST_F(SceneTest, ReparentingUnderAnInactiveParentDisables) {

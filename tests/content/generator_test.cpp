@@ -1,0 +1,17 @@
+// The committed content is what its generator writes: nobody edited a generated file by hand, and
+// the generator's own map check (every spawn reaches a home on the walkable grid) passes.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/shell.h"
+
+namespace {
+
+TEST(ContentGenerator, TheCommittedSpritesAndTemplatesMatchTheGenerator) {
+  const std::string script = std::string(GAME_SOURCE_DIR) + "/tools/contentgen/contentgen.py";
+  EXPECT_EQ(test::run_shell("python3 " + test::shell_quote(script) + " --check"), 0)
+      << "run python3 tools/contentgen/contentgen.py and commit the result";
+}
+
+}  // namespace
