@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/Hud.h"
+#include "battle/Hud_ui.h"
 #include "data/json.h"
 #include "data/userData.h"
 #include "lobby/Lobby.h"
@@ -67,13 +68,13 @@ void mark_language() {
 
 setting_calls setting_calls::defaults() {
   return setting_calls{
-      .Hud_ui_Set_forIngame = [] {},
-      .Hud_ui_Set_forLobby = [] {},
+      .Hud_ui_Set_forIngame = &Hud_ui::Set_forIngame,
+      .Hud_ui_Set_forLobby = &Hud_ui::Set_forLobby,
       .Lobby_SetUI = [] {
         eng::spawn(Lobby::SetUI());
         Lobby_leader_speech::SetUI();
       },
-      .Hud_SetUI_battleLabel = [] {},
+      .Hud_SetUI_battleLabel = &Hud::SetUI_battleLabel,
       .StageManager_Quit = [] {},
       .App_quit = [] { eng::App::quit(); },
   };

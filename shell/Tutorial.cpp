@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "battle/CoinMaker.h"
 #include "battle/Units.h"
 #include "data/json.h"
 #include "data/json_tutorial.h"
@@ -48,7 +49,11 @@ tutorial_calls tutorial_calls::defaults() {
       .Units_PauseMoving = [] { Units::PauseMoving(); },
       .Units_Set_unselectUnitAll = [] {},
       .anal_TutorialEnd = [] { debug::show("anal. tutorial end"); },
-      .CoinMaker_Ensure = [] {},
+      .CoinMaker_Ensure =
+          [] {
+            eng::GameObject* sys = v::trSystem();
+            if (sys && !sys->get_component<CoinMaker>()) sys->add_component<CoinMaker>()->Init();
+          },
   };
 }
 
