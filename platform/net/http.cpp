@@ -6,11 +6,14 @@
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
+
+#include <sys/socket.h>
 
 #include "platform/core/dispatch.h"
 #include "platform/core/log.h"
@@ -24,15 +27,34 @@ std::atomic<int> g_worker_count{kWorkers};
 constexpr long kMaxRedirects = 10;
 constexpr const char* kCancelled = "cancelled";
 
+using SteadyClock = std::chrono::steady_clock;
+
+// One request's completion, claimed once: by its worker, or by the watchdog when it overran.
+struct JobState {
+  std::function<void(HttpResponse)> done;
+  std::atomic<bool> claimed{false};
+  std::atomic<bool> resolved{false};   // a socket was opened, so the name lookup is over
+  std::atomic<bool> abandoned{false};  // the watchdog completed it; the transfer should stop
+  bool needs_lookup = false;
+  SteadyClock::time_point deadline{}, lookup_deadline{};
+};
+
 struct Job {
   HttpRequest request;
-  std::function<void(HttpResponse)> done;
+  std::shared_ptr<JobState> state;
 };
 
 void complete(std::function<void(HttpResponse)>& done, HttpResponse response) {
   if (done)
     Dispatch::post([done = std::move(done), response = std::move(response)]() mutable { done(std::move(response)); });
   --g_in_flight;
+}
+
+// Completes the job unless someone already did; true when this call did.
+bool complete_once(JobState& state, HttpResponse response) {
+  if (state.claimed.exchange(true)) return false;
+  complete(state.done, std::move(response));
+  return true;
 }
 
 HttpResponse failure(std::string error) {
@@ -68,14 +90,26 @@ bool valid_header(const std::string& name, const std::string& value) {
   return true;
 }
 
+constexpr const char* kOverCap = "body over the size cap";
+
 struct Transfer {
   HttpResponse* response;
   const std::atomic<bool>* stopping;
+  std::int64_t max_body = 0;
+  bool over_cap = false;
+  JobState* state = nullptr;
 };
 
 size_t on_body(char* data, size_t size, size_t count, void* user) {
-  static_cast<Transfer*>(user)->response->body.append(data, size * count);
-  return size * count;
+  auto* t = static_cast<Transfer*>(user);
+  const size_t n = size * count;
+  if (t->max_body > 0 && static_cast<std::int64_t>(t->response->body.size() + n) > t->max_body) {
+    // Returning short stops the transfer at once.
+    t->over_cap = true;
+    return 0;
+  }
+  t->response->body.append(data, n);
+  return n;
 }
 
 size_t on_header(char* data, size_t size, size_t count, void* user) {
@@ -95,10 +129,16 @@ size_t on_header(char* data, size_t size, size_t count, void* user) {
 }
 
 int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  return static_cast<Transfer*>(user)->stopping->load() ? 1 : 0;
+  const auto* t = static_cast<Transfer*>(user);
+  return t->stopping->load() || t->state->abandoned.load() ? 1 : 0;
 }
 
-HttpResponse perform(const HttpRequest& request, const std::atomic<bool>& stopping) {
+curl_socket_t on_open_socket(void* user, curlsocktype, curl_sockaddr* address) {
+  static_cast<JobState*>(user)->resolved = true;
+  return ::socket(address->family, address->socktype, address->protocol);
+}
+
+HttpResponse perform(const HttpRequest& request, const std::atomic<bool>& stopping, JobState& state) {
   std::string method = request.method;
   std::transform(method.begin(), method.end(), method.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
   if (method != "GET" && method != "HEAD") return failure("unsupported method \"" + request.method + "\"");
@@ -125,7 +165,7 @@ HttpResponse perform(const HttpRequest& request, const std::atomic<bool>& stoppi
     return failure("could not start a transfer");
   }
   HttpResponse response;
-  Transfer transfer{&response, &stopping};
+  Transfer transfer{&response, &stopping, request.max_body_bytes, false, &state};
   char errbuf[CURL_ERROR_SIZE] = {};
   curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
@@ -145,7 +185,12 @@ HttpResponse perform(const HttpRequest& request, const std::atomic<bool>& stoppi
   curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, on_progress);
   curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+  curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, on_open_socket);
+  curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, &state);
   if (method == "HEAD") curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+  // A body the host announces as too long is refused before it starts.
+  if (request.max_body_bytes > 0 && method != "HEAD")
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.max_body_bytes));
 
   CURLcode rc = curl_easy_perform(curl);
   if (rc == CURLE_OK) {
@@ -168,7 +213,8 @@ HttpResponse perform(const HttpRequest& request, const std::atomic<bool>& stoppi
     response = HttpResponse{};
     if (rc == CURLE_OPERATION_TIMEDOUT) response.error = "timeout";
     else if (rc == CURLE_COULDNT_CONNECT && os_errno == ECONNREFUSED) response.error = "connection refused";
-    else if (rc == CURLE_ABORTED_BY_CALLBACK) response.error = kCancelled;
+    else if (rc == CURLE_ABORTED_BY_CALLBACK) response.error = state.abandoned ? "timeout" : kCancelled;
+    else if (transfer.over_cap || rc == CURLE_FILESIZE_EXCEEDED) response.error = kOverCap;
     else response.error = errbuf[0] ? trim(errbuf) : curl_easy_strerror(rc);
   }
   curl_easy_cleanup(curl);
@@ -180,20 +226,32 @@ class Pool {
  public:
   ~Pool() { stop(); }
 
-  void submit(Job job) {
+  void submit(HttpRequest request, std::function<void(HttpResponse)> done) {
+    auto state = std::make_shared<JobState>();
+    state->done = std::move(done);
+    const auto now = SteadyClock::now();
+    auto seconds = [](double s, double fallback) {
+      return std::chrono::milliseconds(to_ms(s, fallback));
+    };
+    state->deadline = now + seconds(request.total_timeout_s, HttpRequest{}.total_timeout_s);
+    const auto lookup = std::min(seconds(request.resolve_timeout_s, HttpRequest{}.resolve_timeout_s),
+                                 seconds(request.connect_timeout_s, HttpRequest{}.connect_timeout_s));
+    state->lookup_deadline = now + lookup;
+    const std::string scheme = lower(request.url.substr(0, request.url.find(':')));
+    state->needs_lookup = scheme == "http" || scheme == "https";
     std::unique_lock lock(mutex_);
     if (stopping_) {
       lock.unlock();
-      complete(job.done, failure(kCancelled));
+      complete_once(*state, failure(kCancelled));
       return;
     }
     if (threads_.empty()) start_locked();
     if (threads_.empty()) {
       lock.unlock();
-      complete(job.done, failure("could not start an HTTP worker"));
+      complete_once(*state, failure("could not start an HTTP worker"));
       return;
     }
-    queue_.push_back(std::move(job));
+    queue_.push_back(Job{std::move(request), std::move(state)});
     lock.unlock();
     wake_.notify_one();
   }
@@ -201,17 +259,22 @@ class Pool {
   void stop() {
     std::deque<Job> orphans;
     std::vector<std::thread> threads;
+    std::vector<std::shared_ptr<JobState>> running;
     {
       std::lock_guard lock(mutex_);
       if (threads_.empty()) return;
       stopping_ = true;
       orphans.swap(queue_);
       threads.swap(threads_);
+      running = running_;
     }
     wake_.notify_all();
-    for (auto& job : orphans) complete(job.done, failure(kCancelled));
+    watch_.notify_all();
+    for (auto& job : orphans) complete_once(*job.state, failure(kCancelled));
     for (auto& t : threads) t.join();
     std::lock_guard lock(mutex_);
+    running_.clear();
+    live_workers_ = 0;
     stopping_ = false;
   }
 
@@ -219,13 +282,24 @@ class Pool {
   void start_locked() {
     static std::once_flag curl_ready;
     std::call_once(curl_ready, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    for (int i = 0; i < g_worker_count.load(); ++i) {
-      try {
-        threads_.emplace_back([this] { work(); });
-      } catch (const std::exception& e) {
-        Log::error(std::string("http: could not start a worker: ") + e.what());
-        break;
-      }
+    for (int i = 0; i < g_worker_count.load(); ++i)
+      if (!add_worker_locked()) break;
+    if (threads_.empty()) return;
+    try {
+      threads_.emplace_back([this] { watch(); });
+    } catch (const std::exception& e) {
+      Log::error(std::string("http: could not start the time-out watch: ") + e.what());
+    }
+  }
+
+  bool add_worker_locked() {
+    try {
+      threads_.emplace_back([this] { work(); });
+      ++live_workers_;
+      return true;
+    } catch (const std::exception& e) {
+      Log::error(std::string("http: could not start a worker: ") + e.what());
+      return false;
     }
   }
 
@@ -238,21 +312,59 @@ class Pool {
         if (stopping_) return;
         job = std::move(queue_.front());
         queue_.pop_front();
+        running_.push_back(job.state);
       }
+      watch_.notify_all();
       HttpResponse response;
       try {
-        response = perform(job.request, stopping_);
+        response = perform(job.request, stopping_, *job.state);
       } catch (const std::exception& e) {
         response = failure(std::string("http: ") + e.what());
       }
-      complete(job.done, std::move(response));
+      complete_once(*job.state, std::move(response));
+      std::lock_guard lock(mutex_);
+      running_.erase(std::remove(running_.begin(), running_.end(), job.state), running_.end());
+      // A worker that overran was replaced; the surplus one leaves.
+      if (job.state->abandoned && live_workers_ > g_worker_count.load()) {
+        --live_workers_;
+        return;
+      }
+    }
+  }
+
+  // Completes requests that overran their time-outs, whatever their transfer is doing, and puts
+  // a fresh worker in place of each one stuck with such a transfer.
+  void watch() {
+    std::unique_lock lock(mutex_);
+    while (!stopping_) {
+      auto next = SteadyClock::time_point::max();
+      const auto now = SteadyClock::now();
+      for (const auto& state : running_) {
+        if (state->abandoned) continue;
+        const bool lookup_overran = state->needs_lookup && !state->resolved && now >= state->lookup_deadline;
+        if (now >= state->deadline || lookup_overran) {
+          state->abandoned = true;
+          if (complete_once(*state, failure("timeout")) && !stopping_) add_worker_locked();
+          continue;
+        }
+        next = std::min(next, state->deadline);
+        if (state->needs_lookup && !state->resolved) next = std::min(next, state->lookup_deadline);
+      }
+      if (next == SteadyClock::time_point::max())
+        watch_.wait(lock);
+      else
+        // A lookup ends without telling the watch, so it looks again now and then.
+        watch_.wait_until(lock, std::min(next, now + std::chrono::milliseconds(100)));
     }
   }
 
   std::mutex mutex_;
   std::condition_variable wake_;
+  std::condition_variable watch_;
   std::deque<Job> queue_;
   std::vector<std::thread> threads_;
+  std::vector<std::shared_ptr<JobState>> running_;
+  int live_workers_ = 0;
   // Written under the lock; also read without it by curl's progress callback, so a running
   // transfer can be aborted.
   std::atomic<bool> stopping_{false};
@@ -270,7 +382,7 @@ void Http::send(HttpRequest request, std::function<void(HttpResponse)> done) {
   // next frame.
   ++g_in_flight;
   try {
-    pool().submit(Job{std::move(request), std::move(done)});
+    pool().submit(std::move(request), std::move(done));
   } catch (const std::exception& e) {
     Log::error(std::string("http: could not queue a request: ") + e.what());
     --g_in_flight;

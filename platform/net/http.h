@@ -1,5 +1,6 @@
 // HTTP client for the engine: libcurl on worker threads, completions on the main thread.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -14,6 +15,12 @@ struct HttpRequest {
   std::vector<std::pair<std::string, std::string>> headers{};
   double connect_timeout_s = 5;
   double total_timeout_s = 15;
+  // The largest body taken, in bytes; a longer one stops the transfer and fails with
+  // "body over the size cap". 0: no cap.
+  std::int64_t max_body_bytes = 0;
+  // A name lookup still going after this long is a resolver that hangs; the request fails with
+  // "timeout" so its caller can fall back. Bounded by the connect time-out too.
+  double resolve_timeout_s = 1;
 };
 
 struct HttpResponse {
@@ -29,7 +36,9 @@ class Http {
   // Starts the request on a worker and posts `done` through eng::Dispatch, so it runs on the
   // main thread exactly once, whatever happens: a bad request, a failure or shutdown() all
   // complete with ok = false and a reason. Redirects are followed (to http and https only).
-  // Thread-safe; never throws.
+  // The time-outs are kept on the wall clock whatever the transfer is doing (name lookup
+  // included): a request past them completes with "timeout" at once, and its worker is replaced
+  // so the requests after it do not wait. Thread-safe; never throws.
   static void send(HttpRequest request, std::function<void(HttpResponse)> done);
   // Cancels queued and running requests (their `done` still gets posted, with "cancelled") and
   // joins the workers. A later send() starts them again.

@@ -13,6 +13,7 @@
 
 #include "platform/app/app.h"
 #include "tests/e2e/startup_support.h"
+#include "tests/support/silent_host.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -98,6 +99,35 @@ TEST(Determinism, TwoRunsWithTheSameSeedAndScriptWriteTheSameLogAndTheSameScreen
   ASSERT_FALSE(shots[0].empty());
   EXPECT_TRUE(shots[0] == shots[1]) << "the two title screenshots differ: "
                                      << pixel_difference(dir.file("run0/title.png"), dir.file("run1/title.png"));
+}
+
+// The clock's host takes the connection and never answers (a proxy that hangs): the start still
+// reaches the title once the clock's request times out, falls back to the device clock, and a
+// second run with the same seed writes the same log.
+TEST(Determinism, AStartWithAHangingClockHostReachesTheTitleAndRepeatsItself) {
+  test::TempDir dir;
+  ASSERT_FALSE(dir.path().empty());
+  test::TableServer tables;
+  ASSERT_TRUE(tables.start());
+  test::SilentHost clock_host;
+  ASSERT_TRUE(clock_host.ok());
+  std::string logs[2];
+  for (int i = 0; i < 2; ++i) {
+    const std::string run_dir = dir.file("hang" + std::to_string(i));
+    std::filesystem::create_directories(run_dir);
+    ASSERT_TRUE(test::write_script("startup_to_title.script", {{"CHAIN_WAIT", "30"}}, run_dir + "/title.script"));
+    // A run that hung on the clock would be killed at the limit and fail here.
+    const test::ChildRun run = test::run_game_binary(
+        {"--headless", "--seed", "7", "--data-dir", run_dir + "/data", "--table-host", tables.base_url(), "--script",
+         run_dir + "/title.script"},
+        {{"https_proxy", clock_host.base_url()}}, dir.path(), std::chrono::seconds(60));
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_NE(run.err.find("TIME. FAIL. DEVICE TIME"), std::string::npos) << run.err;
+    logs[i] = normalised(test::read_text(run_dir + "/data/game.log"), run_dir);
+  }
+  EXPECT_GE(clock_host.accepted(), 2) << "each run asked the hanging host";
+  ASSERT_FALSE(logs[0].empty());
+  EXPECT_EQ(logs[0], logs[1]) << "first difference at " << first_difference(logs[0], logs[1]);
 }
 
 }  // namespace

@@ -3,6 +3,10 @@
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -16,6 +20,7 @@
 #include "platform/core/dispatch.h"
 #include "platform/io/files.h"
 #include "tests/support/local_http_server.h"
+#include "tests/support/silent_host.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -158,6 +163,52 @@ TEST_F(HttpTest, ASlowAnswerEndsInATimeout) {
   EXPECT_EQ(c.response->body, "");
   std::lock_guard lock(mutex);
   EXPECT_TRUE(slow_entered);
+}
+
+// A file read blocked in open() (a pipe with no writer) is beyond curl's own time-outs, as a
+// resolver that hangs is: the request still ends at its time-out, and the one behind it on the
+// only worker is answered.
+TEST_F(HttpTest, ARequestStuckPastItsTimeOutCompletesAsATimeoutAndTheNextIsStillAnswered) {
+  eng::Http::shutdown();
+  eng::Http::set_worker_count(1);
+  test::TempDir dir;
+  ASSERT_FALSE(dir.path().empty());
+  const std::string pipe = dir.file("stuck");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  auto stuck = std::make_shared<Completion>();
+  eng::Http::send({.url = "file://" + pipe, .total_timeout_s = 0.3}, [stuck](eng::HttpResponse r) {
+    ++stuck->calls;
+    stuck->response = std::move(r);
+  });
+  const auto give_up = std::chrono::steady_clock::now() + kGiveUp;
+  while (!stuck->response && std::chrono::steady_clock::now() < give_up) {
+    eng::Dispatch::run_pending();
+    std::this_thread::sleep_for(1ms);
+  }
+  ASSERT_TRUE(stuck->response);
+  EXPECT_EQ(stuck->response->error, "timeout");
+  EXPECT_EQ(eng::Http::in_flight(), 0) << "a request past its time-out no longer holds the game clock";
+  auto next = fetch({.url = server.url("/hello")});
+  ASSERT_TRUE(next.response);
+  EXPECT_EQ(next.response->status, 201);
+  // Let the stuck read finish, so the worker can be joined.
+  const int writer = ::open(pipe.c_str(), O_WRONLY);
+  ASSERT_GE(writer, 0);
+  ::close(writer);
+  eng::Http::shutdown();
+  eng::Http::set_worker_count(4);
+  eng::Dispatch::run_pending();
+  EXPECT_EQ(stuck->calls, 1) << "completed once, though its transfer ended later";
+}
+
+TEST_F(HttpTest, AHostThatAcceptsAndNeverAnswersEndsInATimeout) {
+  test::SilentHost host;
+  ASSERT_TRUE(host.ok());
+  auto c = fetch({.url = host.base_url() + "/clock", .connect_timeout_s = 0.2, .total_timeout_s = 0.4});
+  ASSERT_TRUE(c.response);
+  EXPECT_FALSE(c.response->ok);
+  EXPECT_EQ(c.response->error, "timeout");
+  EXPECT_EQ(host.accepted(), 1);
 }
 
 TEST_F(HttpTest, APortWithNoListenerGivesConnectionRefused) {
