@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -61,9 +62,23 @@ std::string json_error(const std::string& text) {
 
 // Replaces the key's cache file with a good body. The size record follows only when the host's
 // reported size is that of the body, so a record always vouches for the file beside it.
+// The cache can always be downloaded again, so it is replaced atomically (a temp file renamed
+// over it) but not synced to disk like the save: a crash loses at most the new copy.
+bool ReplaceFile(const std::string& path, const std::string& body) {
+  const std::string temp = path + ".part";
+  if (!eng::fs::write(temp, body)) {
+    eng::fs::remove(temp);
+    return false;
+  }
+  std::error_code ec;
+  std::filesystem::rename(temp, path, ec);
+  if (ec) eng::fs::remove(temp);
+  return !ec;
+}
+
 void StoreCache(const std::string& key, const std::string& body, int64_t reported_size) {
   const std::string path = json_downloader::GetSavePath(key);
-  if (!eng::fs::write_atomic(path, body)) {
+  if (!ReplaceFile(path, body)) {
     // The earlier copy and its record are untouched, and still match each other.
     eng::Log::warn("table \"" + key + "\": could not update the cache file " + path);
     return;
@@ -246,10 +261,8 @@ std::optional<std::string> json_downloader::ReadCache(std::string_view key) {
     eng::Log::warn("table cache " + path + " could not be read whole; not used");
     return std::nullopt;
   }
-  if (std::string why = json_error(*text); !why.empty()) {
-    eng::Log::warn("table cache " + path + " is not valid JSON (" + why + "); not used");
-    return std::nullopt;
-  }
+  // Not parsed here: only checked bodies are cached, whole-file and size-checked, so the parse
+  // step reads each table once.
   return text;
 }
 

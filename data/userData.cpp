@@ -9,6 +9,7 @@
 #include "data/prefs.h"
 #include "data/userData_defaultValues.h"
 #include "data/userData_que_resource.h"
+#include "platform/app/app.h"
 #include "platform/core/log.h"
 #include "shell/Dialog.h"
 #include "shell/Waiting.h"
@@ -117,6 +118,8 @@ void userData::Load_sys() {
   userData_sys::FixData();
   userData_sys::FixData1();
   userData_sys::Fix20250210();
+  // The window waits for the display's refresh only when the player's setting says so.
+  eng::App::set_vsync(userData_sys::isVsync());
 }
 
 eng::Task<void> userData::Load() {

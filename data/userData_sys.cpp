@@ -4,6 +4,7 @@
 #include <array>
 
 #include "data/userData.h"
+#include "platform/app/app.h"
 #include "shell/time.h"
 #include "shell/tool.h"
 
@@ -98,7 +99,10 @@ void userData_sys::set_isBgm(bool on) { set_flag("IS_BGM", on); }
 bool userData_sys::isFullScreen() { return flag("isFullScreen", "t"); }
 void userData_sys::set_isFullScreen(bool on) { set_flag("isFullScreen", on); }
 bool userData_sys::isVsync() { return flag("IS_VSYNC", "f"); }
-void userData_sys::set_isVsync(bool on) { set_flag("IS_VSYNC", on); }
+void userData_sys::set_isVsync(bool on) {
+  set_flag("IS_VSYNC", on);
+  eng::App::set_vsync(on);
+}
 bool userData_sys::isTips() { return flag("isTips", "f"); }
 void userData_sys::set_isTips(bool on) { set_flag("isTips", on); }
 

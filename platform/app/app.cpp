@@ -78,6 +78,7 @@ void App::reset() {
   reachable_ = true;
   quit_requested_ = false;
   target_fps_ = 60;
+  vsync_ = false;
   clock_ = nullptr;
 }
 

@@ -39,6 +39,8 @@ class App {
   static int target_frame_rate() { return target_fps_; }
   static void set_run_in_background(bool on) { run_in_background_ = on; }
   static bool run_in_background() { return run_in_background_; }
+  // Whether the window waits for the display's refresh; the game's own setting sets it (off
+  // unless the player turned it on). The frame rate is capped with or without it.
   static void set_vsync(bool on) { vsync_ = on; }
   static bool vsync() { return vsync_; }
 
@@ -64,7 +66,7 @@ class App {
   static inline bool quit_requested_ = false;
   static inline int target_fps_ = 60;
   static inline bool run_in_background_ = true;
-  static inline bool vsync_ = true;
+  static inline bool vsync_ = false;
   static inline bool headless_ = false;
   static inline Clock clock_;
   static inline std::map<std::string, std::string> settings_;

@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "platform/app/app.h"
+#include "platform/app/frame_pacer.h"
 #include "platform/app/screen.h"
 #include "platform/app/script.h"
 #include "platform/app/ui_bridge.h"
@@ -98,13 +99,13 @@ class Loop {
       }
       if (window_) {
         follow_text_input();
-        present(*renderer_);
+        window_frame();
       }
       if (App::quit_requested()) quitting = true;
       if (opts_.seconds >= 0 && Time::unscaled_time() + 1e-9 >= opts_.seconds) break;
       if (script_ && script_->finished() && opts_.seconds < 0) break;
       if (!window_ && opts_.seconds < 0 && !script_ && Time::unscaled_time() >= kDefaultHeadlessSeconds) break;
-      if (window_) pace();
+      if (window_) pacer_.wait_for_next_frame();
     }
     // Every end of a run is a quit, so the game's quit save runs headless too.
     App::on_quit.raise();
@@ -185,6 +186,8 @@ class Loop {
       SDL_SetWindowMinimumSize(window_, 270, 480);
       renderer_ = Renderer::create_for_window(window_, App::vsync());
       if (!renderer_) return false;
+      vsync_ = App::vsync();
+      frames_ = std::make_unique<WindowFrames>(*renderer_);
       Renderer::set_current(renderer_.get());
       fit_view(renderer_->width(), renderer_->height());
       SDL_StopTextInput();
@@ -207,6 +210,7 @@ class Loop {
     Audio::shutdown();
     Renderer::set_current(nullptr);
     offscreen_.reset();
+    frames_.reset();
     renderer_.reset();
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
@@ -225,6 +229,7 @@ class Loop {
     bool closed = false;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+      had_input_ = true;
       switch (e.type) {
         case SDL_QUIT: closed = true; break;
         case SDL_WINDOWEVENT:
@@ -233,7 +238,10 @@ class Loop {
             case SDL_WINDOWEVENT_FOCUS_LOST: App::on_focus.raise(false); break;
             case SDL_WINDOWEVENT_MINIMIZED: App::on_pause.raise(true); break;
             case SDL_WINDOWEVENT_RESTORED: App::on_pause.raise(false); break;
-            case SDL_WINDOWEVENT_SIZE_CHANGED: fit_view(renderer_->width(), renderer_->height()); break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED: fit_view(renderer_->width(), renderer_->height()); [[fallthrough]];
+            case SDL_WINDOWEVENT_EXPOSED:
+              if (frames_) frames_->invalidate();
+              break;
           }
           break;
         case SDL_MOUSEBUTTONDOWN:
@@ -287,11 +295,16 @@ class Loop {
     r.end_frame();
   }
 
-  void pace() {
-    if (App::vsync() || App::target_frame_rate() <= 0) return;
-    const double budget = 1.0 / App::target_frame_rate();
-    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - last_counter_) / SDL_GetPerformanceFrequency();
-    if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000));
+  // Draws and presents the window's frame when something on it changed, input arrived or an
+  // animator stepped; the game's vsync setting is applied as it changes.
+  void window_frame() {
+    if (App::vsync() != vsync_) {
+      vsync_ = App::vsync();
+      if (!renderer_->set_vsync(vsync_)) Log::info(std::string("vsync could not be turned ") + (vsync_ ? "on" : "off"));
+    }
+    pacer_.set_target_rate(App::target_frame_rate());
+    frames_->frame(kBars, [](Renderer& r) { ui_bridge::render(r); }, had_input_);
+    had_input_ = false;
   }
 
   // Renders the current frame in software at the view size and writes it as PNG.
@@ -316,6 +329,10 @@ class Loop {
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<Renderer> offscreen_;
   std::unique_ptr<ScriptRunner> script_;
+  std::unique_ptr<WindowFrames> frames_;
+  FramePacer pacer_;
+  bool vsync_ = false;
+  bool had_input_ = true;
   uint64_t last_counter_ = 0;
 };
 

@@ -58,6 +58,12 @@ class Renderer {
   static Renderer* current();
   static void set_current(Renderer* r);
 
+  // Turns waiting for the display's refresh on or off; false when the renderer cannot.
+  virtual bool set_vsync(bool on) {
+    (void)on;
+    return false;
+  }
+
   virtual int width() const = 0;
   virtual int height() const = 0;
 

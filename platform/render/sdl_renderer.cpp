@@ -311,6 +311,8 @@ class SdlRenderer final : public Renderer {
   int width() const override { return w_; }
   int height() const override { return h_; }
 
+  bool set_vsync(bool on) override { return !surface_ && SDL_RenderSetVSync(r_, on ? 1 : 0) == 0; }
+
   void begin_frame(Color clear) override { begin_partial_frame(clear, {0, 0, float(w_), float(h_)}); }
 
   void begin_partial_frame(Color clear, const Rect& damage) override {

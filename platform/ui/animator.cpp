@@ -229,6 +229,7 @@ bool Animator::raise_events(double from, double to, bool inclusive) {
 
 void Animator::advance(double seconds) {
   if (!playing_ || current_ < 0) return;
+  if (seconds > 0) ++steps_;
   const double before = time_;
   const int state = current_;
   time_ += seconds;

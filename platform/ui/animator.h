@@ -1,5 +1,6 @@
 // Named animation states from data: tweens of position, scale, alpha and colour, and a state-end event.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,8 @@ class Animator : public Component {
   // The state playing, or the one last played after it ended; empty before any play.
   const std::string& current_state() const;
   bool is_playing() const { return playing_; }
+  // Steps taken by every animator so far: the window presents a frame in which one stepped.
+  static uint64_t steps() { return steps_; }
   // Seconds into the current state.
   double state_time() const { return time_; }
   bool has_state(const std::string& name) const { return index_of(name) >= 0; }
@@ -94,6 +97,7 @@ class Animator : public Component {
   void Update() override;
 
  private:
+  static inline uint64_t steps_ = 0;
   int index_of(const std::string& name) const;
   void bind(Tween& t);
   void apply(Tween& t, double state_time);

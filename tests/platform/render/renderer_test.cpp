@@ -361,6 +361,20 @@ TEST_F(OffscreenRenderer, ASpriteThatResizesEveryFrameTakesSizeStepsInsteadOfARa
   EXPECT_LT(r->read_pixel(141, 141).r, 0.1f);
 }
 
+TEST_F(OffscreenRenderer, APartialFrameRedrawsItsDamageAndKeepsTheRest) {
+  auto r = make(100, 100);
+  r->begin_frame(kBlack);
+  r->fill_rect({0, 0, 100, 100}, {1, 0, 0, 1});
+  r->end_frame();
+  r->begin_partial_frame(kBlack, {10, 10, 20, 20});
+  r->fill_rect({0, 0, 100, 100}, {0, 0, 1, 1});  // clipped to the damage
+  r->end_frame();
+  EXPECT_GT(r->read_pixel(15, 15).b, 0.9f);
+  EXPECT_GT(r->read_pixel(50, 50).r, 0.9f) << "outside the damage the last frame stays";
+  EXPECT_GT(r->read_pixel(9, 15).r, 0.9f);
+  EXPECT_GT(r->read_pixel(30, 15).r, 0.9f);
+}
+
 TEST(RendererCurrent, IsWhatWasSetAndClearsWhenThatRendererGoes) {
   auto r = Renderer::create_offscreen(8, 8);
   ASSERT_TRUE(r);
