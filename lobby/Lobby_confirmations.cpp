@@ -84,7 +84,8 @@ void Dialog::Show_unlockLeader() {
 }
 
 eng::Task<void> Dialog::Press_unlockTechSlot(int slotId, int price) {
-  co_await Guarded(isPress_unlockTechSlot, [slotId, price]() -> eng::Task<void> {
+  // A named callable: converted inside the co_await operand, GCC 12 may free it twice.
+  std::function<eng::Task<void>()> work = [slotId, price]() -> eng::Task<void> {
     Sound::Playsfx("click");
     if (!co_await Lobby_tech::UnlockSlot(slotId, price)) {
       Toast::Show(json::strUI(117), "negative");
@@ -92,11 +93,13 @@ eng::Task<void> Dialog::Press_unlockTechSlot(int slotId, int price) {
     }
     Sound::Playsfx("unlock_slot");
     OnHide();
-  });
+  };
+  co_await Guarded(isPress_unlockTechSlot, work);
 }
 
 eng::Task<void> Dialog::Press_researchTech(int techId) {
-  co_await Guarded(isPress_researchTech, [techId]() -> eng::Task<void> {
+  // A named callable: converted inside the co_await operand, GCC 12 may free it twice.
+  std::function<eng::Task<void>()> work = [techId]() -> eng::Task<void> {
     Sound::Playsfx("click");
     const bool clear = Tutorial::isTutorialClear();
     if (!clear && Tutorial::processId != 2) co_return;
@@ -115,11 +118,13 @@ eng::Task<void> Dialog::Press_researchTech(int techId) {
       debug::show("error : not enough money");
       Dialog::Show_alert(json::strUI(118));
     }
-  });
+  };
+  co_await Guarded(isPress_researchTech, work);
 }
 
 eng::Task<void> Dialog::Press_unlockLeader(std::string priceType, std::string priceValue) {
-  co_await Guarded(isPress_unlockLeader, [priceType, priceValue]() -> eng::Task<void> {
+  // A named callable: converted inside the co_await operand, GCC 12 may free it twice.
+  std::function<eng::Task<void>()> work = [priceType, priceValue]() -> eng::Task<void> {
     Sound::Playsfx("click");
     const int value = tool::ToInt(priceValue);
     const int leader = Lobby::focused_leaderId;
@@ -145,7 +150,8 @@ eng::Task<void> Dialog::Press_unlockLeader(std::string priceType, std::string pr
     if (key == "GEM") Sound::Playsfx("unlock_leader");
     OnHide();
     co_await Lobby::SetUI();
-  });
+  };
+  co_await Guarded(isPress_unlockLeader, work);
 }
 
 }  // namespace game
