@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "battle/Hud.h"
+#include "battle/Hud_ui.h"
 #include "data/Resource.h"
 #include "data/json.h"
 #include "data/json_config.h"
@@ -27,6 +29,7 @@
 #include "platform/ui/label.h"
 #include "shell/Dialog.h"
 #include "shell/FxQueueManager.h"
+#include "shell/Ingame.h"
 #include "shell/Sound.h"
 #include "shell/Tutorial.h"
 #include "shell/debug.h"
@@ -83,10 +86,9 @@ std::pair<std::string, std::string> leader_price(int leaderId) {
 
 lobby_calls lobby_calls::defaults() {
   return lobby_calls{
-      // The battle's entry stands in until the battle is built: the lobby stays.
-      .Ingame_Continue = [] { debug::show("! the battle is not built yet; the lobby stays"); },
-      .Hud_ui_Set_forLobby = [] {},
-      .Hud_Hide_btnRank = [] {},
+      .Ingame_Continue = &Ingame::Continue,
+      .Hud_ui_Set_forLobby = &Hud_ui::Set_forLobby,
+      .Hud_Hide_btnRank = &Hud::Hide_btnRank,
       .anal_Tracking_endLevel = [](int) {},
   };
 }
