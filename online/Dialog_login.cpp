@@ -1,6 +1,7 @@
 #include "online/Dialog_login.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <exception>
 #include <memory>
 
@@ -100,8 +101,9 @@ eng::Task<void> Dialog_login::Set_SignIn_guest() {
       double waited = 0;
       for (int failures = 1; nanoo::userInfo.contains("error") && waited < settings::signin_retry_s; ++failures) {
         const double pause = std::min(retry_pause(failures), settings::signin_retry_s - waited);
-        eng::Log::warn("guest sign-in failed (" + nanoo::userInfo["error"] + "); trying again in " +
-                       std::to_string(pause) + " s");
+        char secs[32];
+        std::snprintf(secs, sizeof secs, "%.1f", pause);
+        eng::Log::warn("guest sign-in failed (" + nanoo::userInfo["error"] + "); trying again in " + secs + " s");
         co_await eng::wait_seconds_unscaled(pause);
         waited += pause;
         nanoo::userInfo = co_await nanoo_account_guest::SignIn();

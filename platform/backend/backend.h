@@ -28,6 +28,7 @@ inline constexpr std::string_view kNotSignedIn = "NOT_SIGNED_IN";
 inline constexpr std::string_view kStoreFailed = "STORE_FAILED";
 // The store cannot be reached for now (full disk, lock held, unreadable file); nothing was changed.
 inline constexpr std::string_view kStoreUnavailable = "STORE_UNAVAILABLE";
+inline constexpr std::string_view kValueTooLarge = "VALUE_TOO_LARGE";
 inline constexpr std::string_view kNicknameTaken = "NICKNAME_TAKEN";
 inline constexpr std::string_view kNicknameInvalid = "NICKNAME_INVALID";
 inline constexpr std::string_view kCurrencyUnknown = "CURRENCY_UNKNOWN";

@@ -496,6 +496,8 @@ BackendResult EmbeddedStore::sign_in(const BackendAccount& account) {
 BackendResult EmbeddedStore::storage_save(std::int64_t account, const std::string& key, const std::string& value,
                                           bool is_private) {
   return guarded("storage save", [&] {
+    if (static_cast<std::int64_t>(value.size()) > options_.max_value_bytes)
+      return BackendResult::failure(err::kValueTooLarge);
     Stmt q(db_,
            "INSERT INTO slots(account_id, key, value, private) VALUES(?1, ?2, ?3, ?4) "
            "ON CONFLICT(account_id, key) DO UPDATE SET value = excluded.value, private = excluded.private");
@@ -507,10 +509,13 @@ BackendResult EmbeddedStore::storage_save(std::int64_t account, const std::strin
 
 BackendResult EmbeddedStore::storage_load(std::int64_t account, const std::string& key) {
   return guarded("storage load", [&] {
-    Stmt q(db_, "SELECT value FROM slots WHERE account_id = ?1 AND key = ?2");
+    Stmt q(db_, "SELECT length(CAST(value AS BLOB)), value FROM slots WHERE account_id = ?1 AND key = ?2");
     q.integer(1, account).text(2, key);
     json v{{"StorageKey", key}};
-    if (q.step()) v["StorageValue"] = q.col_text(0);
+    if (q.step()) {
+      if (q.col_int(0) > options_.max_value_bytes) return BackendResult::failure(err::kValueTooLarge);
+      v["StorageValue"] = q.col_text(1);
+    }
     return BackendResult::success(std::move(v));
   });
 }

@@ -18,6 +18,9 @@ struct EmbeddedStoreOptions {
   int busy_timeout_ms = 3000;
   // While the store is down, how long after a try the next call tries the open again.
   int reopen_interval_ms = 2000;
+  // The longest slot value stored; a longer one is refused with "VALUE_TOO_LARGE" and a stored
+  // one that long (from elsewhere) is not read.
+  std::int64_t max_value_bytes = 16ll << 20;
 };
 
 struct BackendAccount {

@@ -254,5 +254,17 @@ TEST_F(StoreFaults, AStoreFromANewerBuildIsLeftAloneAndStaysDown) {
   EXPECT_EQ(slurp(db), bytes);
 }
 
+TEST_F(StoreFaults, ASlotValuePastTheCapIsRefusedAndTheOldValueKept) {
+  EmbeddedStoreOptions o = options(dir_.file("backend.sqlite"));
+  o.max_value_bytes = 1024;
+  EmbeddedStore store(o);
+  auto account = store.install_account("device", "");
+  ASSERT_TRUE(account);
+  ASSERT_TRUE(store.storage_save(account->id, "savedata", "kept", true).ok());
+  EXPECT_EQ(store.storage_save(account->id, "savedata", std::string(1025, 'x'), true).error_code, err::kValueTooLarge);
+  EXPECT_TRUE(store.storage_save(account->id, "savedata", std::string(1024, 'y'), true).ok());
+  EXPECT_EQ(store.storage_load(account->id, "savedata").values["StorageValue"], std::string(1024, 'y'));
+}
+
 }  // namespace
 }  // namespace eng
