@@ -16,6 +16,8 @@
 
 namespace eng {
 
+bool nav_avoidance();
+
 // The one navmesh, its query and the crowd; the enabled agents in a swap-remove list.
 struct NavWorld {
   dtNavMesh* mesh = nullptr;
@@ -36,17 +38,20 @@ struct NavWorld {
     owner = nullptr;
   }
 
+  bool avoidance = true;
   static void params_of(const NavAgent& a, dtCrowdAgentParams& p) {
     p = {};
     p.radius = a.radius_;
     p.height = 1;
     p.maxAcceleration = a.acceleration_;
     p.maxSpeed = a.speed_;
-    p.collisionQueryRange = std::max(0.5f, a.radius_ * 8);
+    // Neighbours and walls within four radii: enough to steer round the next body, and it keeps the
+    // proximity-grid queries of a dense crowd short.
+    p.collisionQueryRange = std::max(0.5f, a.radius_ * 4);
     p.pathOptimizationRange = std::max(1.0f, a.radius_ * 30);
     // No separation steering: it would hold agents off destinations packed closer than its range.
     p.separationWeight = 0;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OBSTACLE_AVOIDANCE;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | (nav_avoidance() ? DT_CROWD_OBSTACLE_AVOIDANCE : 0);
     p.obstacleAvoidanceType = 0;
     p.queryFilterType = 0;
     p.userData = const_cast<NavAgent*>(&a);
@@ -308,8 +313,8 @@ bool NavSurface::build() {
   // A light avoidance setting: many agents, each looking at a few neighbours.
   dtObstacleAvoidanceParams oa = *w.crowd->getObstacleAvoidanceParams(0);
   oa.velBias = 0.5f;
-  oa.adaptiveDivs = 5;
-  oa.adaptiveRings = 2;
+  oa.adaptiveDivs = 4;
+  oa.adaptiveRings = 1;
   oa.adaptiveDepth = 1;
   w.crowd->setObstacleAvoidanceParams(0, &oa);
   w.owner = this;
@@ -474,6 +479,17 @@ void NavAgent::configure(const nlohmann::json& j) {
   props::read(j, "acceleration", v, *this);
   set_acceleration(v);
 }
+
+bool nav_avoidance() { return nav().avoidance; }
+
+void Navigation::set_avoidance(bool on) {
+  NavWorld& w = nav();
+  if (w.avoidance == on) return;
+  w.avoidance = on;
+  for (NavAgent* a : w.agents) update_params(*a, a->index_);
+}
+
+bool Navigation::avoidance() { return nav().avoidance; }
 
 bool Navigation::has_mesh() { return nav().mesh != nullptr; }
 

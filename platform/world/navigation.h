@@ -102,6 +102,10 @@ class Navigation {
   // Drops the mesh and the crowd; agents wait for the next build.
   static void clear();
   static size_t agent_count();
+  // Velocity-obstacle avoidance between agents (on by default). Off, agents only push each other
+  // apart, which costs about a third less per agent in a big crowd.
+  static void set_avoidance(bool on);
+  static bool avoidance();
   // Capacity of the one crowd.
   static constexpr int kMaxAgents = 2048;
 };
