@@ -1,5 +1,5 @@
-// Stand-in for the revive offer until the revive dialog is built: its three operations, with the
-// offer kept as a flag instead of a window.
+// The revive offer as the stage flow sees it: the shared modal's revive dialog, and whether the
+// offer is up (each answer counts once).
 #pragma once
 
 namespace game {

@@ -1,15 +1,16 @@
-// Stand-in for the HUD's mode switches until the HUD is built: they only record the mode.
+// Switches the shared HUD between its lobby mode (menu bar) and its battle mode (battle bar).
 #pragma once
-#include <string>
+#include "platform/core/task.h"
 
 namespace game {
 
 class Hud_ui {
  public:
-  static inline std::string mode = "hidden";
-  static void Set_forIngame() { mode = "battle"; }
-  static void Set_forLobby() { mode = "lobby"; }
-  static void Set_hide() { mode = "hidden"; }
+  static void Set_forIngame();
+  static void Set_forLobby();
+  // The resource bar on, its labels redrawn, then the common layer shown.
+  static eng::Task<void> Set_show();
+  static void Set_hide();
 };
 
 }  // namespace game

@@ -1,4 +1,4 @@
-// Stand-in for the camera zoom until the battle camera is built: a component that does nothing.
+// The battle's zoom-out at the start of a stage: from a close view to the resting size.
 #pragma once
 #include "platform/core/object.h"
 
@@ -6,8 +6,17 @@ namespace game {
 
 class ScreenZoom : public eng::Component {
  public:
-  // The stage-start zoom-out.
-  void ZoomOut() {}
+  float minZoom = 5.5f;
+  bool isZoomOut = false;
+  float timer = 0;
+  float timerDuration = 30;
+  float deltaZoom = 0;
+
+  void Start() override;
+  void ZoomOut();
+  // One frame of the ease with `dt` battle seconds.
+  void Step(float dt);
+  void Update() override;
   const char* type_name() const override { return "ScreenZoom"; }
 };
 

@@ -185,7 +185,12 @@ void Units::Set_unselectUnitAll() {
 }
 
 void Units::Toggle_select_all() {
-  if (selectedUnits.size() == pool_ally.size()) {
+  // Whether every living soldier is selected, as sets: stale ids of fallen units and a selected
+  // camp in the list do not make a partial selection look complete, nor the reverse.
+  const bool all = std::all_of(pool_ally.begin(), pool_ally.end(), [](const auto& entry) {
+    return std::find(selectedUnits.begin(), selectedUnits.end(), entry.first) != selectedUnits.end();
+  });
+  if (all) {
     Set_unselectUnitAll();
     Hud::SetUI_btnHold_hold();
     return;

@@ -88,6 +88,17 @@ class Dialog {
   // ignored.
   static eng::Task<bool> Guarded(bool& flag, std::function<eng::Task<void>()> work);
 
+  // The battle's confirmations: the revive offer when the camp falls for the first time, and the
+  // sale of the selected soldiers (each drops a tenth of its price as coins).
+  static void Show_reserrect();
+  static void Press_reserrect();
+  static void Press_cancel_reserrect();
+  static void Show_sellUnit();
+  static void Press_sellUnit();
+  static void Press_cancel_sellUnit();
+  // The coins a soldier priced `price` drops when sold.
+  static int SellPrice(int price);
+
   static void Show_internetConnected();
   static void Show_noInternet();
   static void Show_error();

@@ -1,0 +1,136 @@
+#include "battle/Dialog_unitInfo.h"
+
+#include <algorithm>
+
+#include "battle/Units.h"
+#include "battle/Units_produceItem.h"
+#include "battle/Units_upgrade.h"
+#include "data/json.h"
+#include "data/json_config.h"
+#include "data/json_unit.h"
+#include "data/json_upgrade_item.h"
+#include "data/userData.h"
+#include "platform/core/log.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/label.h"
+#include "shell/Dialog_system.h"
+#include "shell/Sound.h"
+#include "shell/reset_registry.h"
+#include "shell/states.h"
+#include "shell/tool.h"
+#include "shell/v.h"
+
+namespace game {
+namespace {
+
+const bool registered = ResetRegistry::add("Dialog_unitInfo", &Dialog_unitInfo::Reset);
+
+bool contains(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+
+void row(std::string_view stat, eng::Label* value, std::string_view text) {
+  eng::GameObject* w = Dialog_unitInfo::tr.get();
+  tool::SetLabel(v::label_at(w, "layout/" + std::string(stat) + "/t_title"), json::strUIs(stat));
+  tool::SetLabel(value, text);
+}
+
+}  // namespace
+
+void Dialog_unitInfo::Pre() {
+  eng::GameObject* ui = v::trUI();
+  eng::GameObject* node = ui ? ui->find("dialog_unitInfo") : nullptr;
+  if (!node) {
+    eng::Log::error("Dialog_unitInfo.Pre: no \"dialog_unitInfo\" under the UI root");
+    return;
+  }
+  tr = node->ref();
+  t_name = v::label_at(node, "layout/t_name");
+  if (eng::GameObject* icon = node->find("layout/icon/sprite")) img_icon = icon->get_component<eng::Image>();
+  t_hp = v::label_at(node, "layout/hp/t_value");
+  t_ap = v::label_at(node, "layout/ap/t_value");
+  t_dp = v::label_at(node, "layout/dp/t_value");
+  t_splash = v::label_at(node, "layout/splash/t_value");
+  t_ap_speed = v::label_at(node, "layout/ap_speed/t_value");
+  t_move_speed = v::label_at(node, "layout/move_speed/t_value");
+  t_sight = v::label_at(node, "layout/sight/t_value");
+  t_knockback = v::label_at(node, "layout/knockback/t_value");
+  t_desc = v::label_at(node, "layout/desc/t_title");
+  if (eng::GameObject* c = node->find("layout/btns/btn_close"))
+    if (auto* b = c->get_component<eng::Button>()) b->on_click.add(&Press_close);
+  tool::HideLayout(node);
+}
+
+float Dialog_unitInfo::Increasement(const std::string& property, const std::string& type, int unitId) {
+  float a = 0;
+  if (property == "extra_resource_rate" || property == "dodge_rate") {
+    a = json_config::GetFloat("default_" + property);
+  } else if (const Record* r = json_unit::data().find(tool::StrN(unitId))) {
+    a = tool::ToFloat(r->text(property));
+  }
+  const float c = json_config::GetFloat("increase_" + property);
+  const float d = static_cast<float>(userData::buff("buff_" + property));
+  const float n = static_cast<float>(Units_upgrade::getUpgradeCount(tool::ToInt(json_upgrade_item::id(property))));
+  return a + (type == "fixed" ? c : a * c) * (d + n);
+}
+
+float Dialog_unitInfo::ap_speed(int unitId) {
+  const float rate = Increasement("ap_speed", "rate", unitId);
+  return rate != 0 ? 4.5f / rate : 0;
+}
+
+std::string Dialog_unitInfo::lockedItemNeeds(int id) {
+  return produce_requirements(id, json_unit::category(id) != "unit");
+}
+
+bool Dialog_unitInfo::isOpen() { return tr && tr->active_self(); }
+
+void Dialog_unitInfo::Show(int unitId) {
+  Units::PauseMoving();
+  eng::GameObject* node = tr.get();
+  if (!node) return;
+  shownUnitId = unitId;
+  if (img_icon) img_icon->set_sprite("icon/unit/" + tool::StrN(unitId));
+  tool::SetLabel(t_name, json_unit::name(unitId));
+  row("hp", t_hp, tool::StrF1(Increasement("hp", "rate", unitId)));
+  row("ap", t_ap, tool::StrF1(Increasement("ap", "rate", unitId)));
+  row("dp", t_dp, tool::StrF1(Increasement("dp", "rate", unitId)));
+  row("move_speed", t_move_speed, tool::StrF1(Increasement("move_speed", "rate", unitId)));
+  row("sight", t_sight, tool::StrF1(Increasement("sight", "rate", unitId)));
+  row("ap_speed", t_ap_speed, tool::StrF1(ap_speed(unitId)));
+  row("knockback", t_knockback, json_unit::isKnockback(unitId) ? "O" : "X");
+  row("splash", t_splash, json_unit::isSplash_range(unitId) ? "O" : "X");
+  tool::SetLabel(v::label_at(node, "layout/btns/btn_close/t"), json::strUI(91));
+  const bool camp = json_unit::category(unitId) == "base";
+  const bool owned = camp ? contains(userData::myBaseIds(), unitId) : contains(userData::myUnitIds(), unitId);
+  eng::GameObject* descRow = t_desc ? t_desc->game_object().parent() : nullptr;
+  if (owned) {
+    if (descRow) descRow->set_active(false);
+  } else {
+    if (descRow) descRow->set_active(true);
+    std::string need = json::strUI(168);
+    if (auto at = need.find("##"); at != std::string::npos) need.replace(at, 2, lockedItemNeeds(unitId));
+    tool::SetLabel(t_desc, "- " + need);
+  }
+  if (!states::isOpened("dialog")) states::openedWindows.push_back("dialog");
+  tool::ShowLayout(node);
+  Sound::Playsfx("dialog");
+}
+
+void Dialog_unitInfo::Press_close() { OnHide(); }
+
+void Dialog_unitInfo::OnHide() {
+  if (Dialog_system::isShow()) Dialog_system::Hide();
+  tool::HideLayout(tr.get());
+  auto& list = states::openedWindows;
+  if (auto it = std::find(list.begin(), list.end(), "dialog"); it != list.end()) list.erase(it);
+  if (states::stateScene == "battle") Units::ResumeMoving();
+}
+
+void Dialog_unitInfo::Reset() {
+  tr = {};
+  t_name = t_hp = t_ap = t_dp = t_splash = t_ap_speed = t_move_speed = t_sight = t_knockback = t_desc = nullptr;
+  img_icon = nullptr;
+  shownUnitId = 0;
+}
+
+}  // namespace game
