@@ -442,11 +442,14 @@ class MapBuild:
         rng = self.rng
         b = self.b
         # ground: repeating tiles, then soft patches
-        tile = self.sprite("ground", P.ground_tile(b["ground"], b["speck"], self.mid))
+        # two tile variants, mirrored at random, so the specks do not repeat in a visible grid
+        tiles = [self.sprite("ground", P.ground_tile(b["ground"], b["speck"], self.mid)),
+                 self.sprite("ground_b", P.ground_tile(b["ground"], b["speck"], self.mid + 100))]
         n = 0
         for gy in range(-3, 3):
             for gx in range(-4, 4):
-                self.node("ground", f"g{n}", tile, (4.04, 4.04), (gx * 4 + 2, gy * 4 + 2), -1000)
+                self.node("ground", f"g{n}", tiles[rng.randrange(2)], (4.04, 4.04), (gx * 4 + 2, gy * 4 + 2), -1000,
+                          flip=rng.random() < 0.5)
                 n += 1
         pat = [self.sprite(f"patch{i}", P.patch(mix(c, b["ground"], 0.35), self.mid * 10 + i))
                for i, c in enumerate(b["patches"])]

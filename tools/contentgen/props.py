@@ -32,7 +32,7 @@ def ground_tile(base, speck, seed):
     for _ in range(6):
         x, y = rng.uniform(14, 114), rng.uniform(14, 114)
         r = rng.uniform(4, 10)
-        s.ellipse(x, y, r * 1.6, r, speck, None, op=0.3)
+        s.ellipse(x, y, r * 1.6, r, speck, None, op=0.22)
     return s.text()
 
 
