@@ -10,6 +10,7 @@
 #include "platform/res/resources.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_system.h"
+#include "platform/world/camera.h"
 #include "shell/Ingame.h"
 #include "shell/SafeAreaHandler.h"
 #include "shell/gameStarter.h"
@@ -129,9 +130,15 @@ TEST_F(SceneRoots, TheSafeAreaBecomesTheCamerasViewport) {
 
   eng::Screen::set_view(720, 1280, {});
   eng::Screen::set_safe_area({0, 60, 720, 1180});
+  auto* cam = eng::Scene::main().create("_camera")->add_component<eng::Camera>();
   auto* handler = eng::Scene::main().create("ui")->add_component<game::SafeAreaHandler>();
   handler->Init();
   EXPECT_EQ(handler->viewport, game::SafeAreaHandler::ViewportFor({0, 60, 720, 1180}, 720, 1280));
+  EXPECT_EQ(cam->viewport, handler->viewport) << "the main camera draws inside the safe area";
+  // The camera's pixels are the safe area's.
+  const eng::Rect px = cam->pixel_rect();
+  EXPECT_NEAR(px.y, 60, 1e-3f);
+  EXPECT_NEAR(px.h, 1180, 1e-3f);
   eng::Screen::set_safe_area({});
 }
 
