@@ -105,7 +105,8 @@ TEST_F(SaveCrash, AKilledSaveLeavesTheLastCompleteSaveAndNoLeftovers) {
   std::mt19937 rng(20250308);
   long verified = 0;  // the save the last start found
   int kills = 0, mid_run = 0, cut_saves = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  // Generous: under a loaded machine each child takes longer to start.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
   while (kills < 60 && std::chrono::steady_clock::now() < deadline) {
     int fds[2];
     ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);

@@ -149,6 +149,37 @@ TEST_F(LoadFlow, AForcedSaveWhoseSlotCouldNotBeClearedIsNotAdoptedAgain) {
   EXPECT_EQ(slot(nanoo_data::KEY_FORCE), "");
 }
 
+TEST_F(LoadFlow, ARejectedForcedSaveIsKeptAsideOnceItsSlotClearedAndTheAlertShownOnce) {
+  put_slot(nanoo_data::KEY_FORCE, kUnparsable);
+  fake->save_replies[nanoo_data::KEY_FORCE] = eng::FakeReply::failure("NETWORK");
+  for (int start_no = 1; start_no <= 3; ++start_no) {
+    SCOPED_TRACE("start " + std::to_string(start_no));
+    if (start_no == 3) fake->save_replies.erase(nanoo_data::KEY_FORCE);
+    auto load = start();
+    ASSERT_TRUE(run(load));
+    frames(5);
+    restart();
+  }
+  EXPECT_EQ(alerts.size(), 1u) << "the damaged-save alert at the first start only";
+  EXPECT_EQ(eng::fs::read(nanoo_data::path_damaged(nanoo_data::KEY_FORCE)), kUnparsable);
+  EXPECT_FALSE(eng::fs::exists(nanoo_data::path_damaged(nanoo_data::KEY_FORCE, 2))) << "kept once";
+  EXPECT_EQ(slot(nanoo_data::KEY_FORCE), "") << "cleared once the backend took the clear";
+}
+
+TEST_F(LoadFlow, EachDamagedLocalSaveIsKeptInANumberedCopyAndNoneReplacesAnother) {
+  for (int n = 1; n <= 3; ++n) {
+    SCOPED_TRACE("damaged save " + std::to_string(n));
+    const std::string damaged = std::string(kDamagedFile) + std::to_string(n);
+    ASSERT_TRUE(eng::fs::write(nanoo_data::path_saveFile(), damaged));
+    auto load = start();
+    ASSERT_TRUE(run(load, 300, 0.1));
+    EXPECT_EQ(eng::fs::read(nanoo_data::path_damaged("local", n)), damaged);
+    restart();
+  }
+  for (int n = 1; n <= 3; ++n)
+    EXPECT_EQ(eng::fs::read(nanoo_data::path_damaged("local", n)), std::string(kDamagedFile) + std::to_string(n));
+}
+
 TEST_F(LoadFlow, ANewPlayerGetsTheDefaultsWithTheFirstLeadersBonusesAndIsUploaded) {
   eng::App::set_system_language("de");
   std::vector<std::string> steps;
