@@ -9,8 +9,8 @@
 namespace eng {
 namespace {
 std::vector<Camera*>& cameras() {
-  static std::vector<Camera*> list;
-  return list;
+  static auto* list = new std::vector<Camera*>;  // never destroyed: cameras may outlive static teardown
+  return *list;
 }
 }  // namespace
 
