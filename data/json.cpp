@@ -104,6 +104,10 @@ bool json::ParseFile(std::string_view key, std::string_view text) {
   bool known = false;
   for (auto k : file_keys) known = known || k == key;
   if (!known) return true;
+  // Parsing is iterative but serialising and freeing a value recurse; a text nested past the
+  // limit is refused before it becomes one.
+  if (!reading::depth_within(text, reading::kMaxDepth))
+    return fail(key, "nested deeper than " + std::to_string(reading::kMaxDepth) + " levels");
   nlohmann::json doc;
   try {
     doc = nlohmann::json::parse(text.begin(), text.end());

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "data/json.h"
+#include "data/json_reading.h"
 #include "data/prefs.h"
 #include "platform/app/app.h"
 #include "platform/core/log.h"
@@ -49,8 +50,10 @@ std::string url_of(std::string_view key) {
   return {};
 }
 
-// Why `text` is not a JSON document, or "" when it is one.
+// Why `text` is not a JSON document the tables can take, or "" when it is one.
 std::string json_error(const std::string& text) {
+  if (!reading::depth_within(std::string_view(text), settings::table_max_depth))
+    return "nested deeper than " + std::to_string(settings::table_max_depth) + " levels";
   if (nlohmann::json::accept(text)) return {};
   try {
     nlohmann::json doc = nlohmann::json::parse(text);
@@ -60,8 +63,9 @@ std::string json_error(const std::string& text) {
   return "not a JSON document";
 }
 
-// Replaces the key's cache file with a good body. The size record follows only when the host's
-// reported size is that of the body, so a record always vouches for the file beside it.
+// Replaces the key's cache file with a body the tables' loaders accepted. The size record is the
+// body's own size, so a record always vouches for the file beside it; a host that reports
+// another size (or none) only means the next start downloads again.
 // The cache can always be downloaded again, so it is replaced atomically (a temp file renamed
 // over it) but not synced to disk like the save: a crash loses at most the new copy.
 bool ReplaceFile(const std::string& path, const std::string& body) {
@@ -76,17 +80,14 @@ bool ReplaceFile(const std::string& path, const std::string& body) {
   return !ec;
 }
 
-void StoreCache(const std::string& key, const std::string& body, int64_t reported_size) {
+void StoreCache(const std::string& key, const std::string& body) {
   const std::string path = json_downloader::GetSavePath(key);
   if (!ReplaceFile(path, body)) {
     // The earlier copy and its record are untouched, and still match each other.
     eng::Log::warn("table \"" + key + "\": could not update the cache file " + path);
     return;
   }
-  if (reported_size > 1 && static_cast<int64_t>(body.size()) == reported_size)
-    prefs::Set_long(record_key(key), reported_size);
-  else
-    prefs::Del(record_key(key));
+  prefs::Set_long(record_key(key), static_cast<int64_t>(body.size()));
 }
 
 bool held(std::string_view key) {
@@ -151,17 +152,19 @@ eng::Task<void> json_downloader::Run() {
 }
 
 eng::Task<bool> json_downloader::GetJson() {
+  // Bodies downloaded in this pass; they replace the cache only once the loaders took them all.
+  std::vector<std::pair<std::string, std::string>> fresh;
   for (const auto& [key, url] : urls()) {
     const int64_t size = co_await GetFileSize(url);
     const std::string record = record_key(key);
-    if (size > 1 && prefs::Is(record) && prefs::Get_long(record) == size) {
+    if (!skip_cache_ && size > 1 && prefs::Is(record) && prefs::Get_long(record) == size) {
       if (auto cached = ReadCache(key)) {
         json::SetDownload(key, std::move(*cached));
         continue;
       }
     }
     if (auto body = co_await DownloadJson(key)) {
-      StoreCache(key, *body, size);
+      fresh.emplace_back(key, *body);
       json::SetDownload(key, std::move(*body));
       continue;
     }
@@ -179,9 +182,15 @@ eng::Task<bool> json_downloader::GetJson() {
     eng::Log::error("design tables: no text for " + missing + " (neither downloaded nor cached)");
     co_return false;
   }
-  if (json::ParsingJson()) co_return true;
-  // The retry fetches every file afresh: a cached copy that passed its checks may be what failed.
-  for (auto key : json::file_keys) prefs::Del(record_key(key));
+  if (json::ParsingJson()) {
+    for (const auto& [key, body] : fresh) StoreCache(key, body);
+    skip_cache_ = false;
+    co_return true;
+  }
+  // A body the loaders refused never reaches the cache, so the cache and its records stay as
+  // they were and an offline start still has them. The retry downloads every file afresh.
+  if (!fresh.empty()) eng::Log::warn("design tables: the downloaded files were refused; the cache is kept as it was");
+  skip_cache_ = true;
   co_return false;
 }
 
@@ -218,7 +227,8 @@ eng::Task<std::optional<std::string>> json_downloader::DownloadJson(std::string 
     eng::Http::send({.method = "GET",
                      .url = url,
                      .connect_timeout_s = settings::table_connect_timeout_s,
-                     .total_timeout_s = settings::table_get_timeout_s},
+                     .total_timeout_s = settings::table_get_timeout_s,
+                     .max_body_bytes = settings::table_max_bytes},
                     std::move(done));
   };
   eng::HttpResponse r = co_await eng::wait_callback<eng::HttpResponse>(std::move(send));
@@ -256,13 +266,17 @@ std::optional<std::string> json_downloader::ReadCache(std::string_view key) {
                    std::to_string(want) + " recorded; not used");
     return std::nullopt;
   }
-  std::optional<std::string> text = eng::fs::read(path);
+  std::optional<std::string> text = eng::fs::read(path, settings::table_max_bytes);
   if (!text || static_cast<int64_t>(text->size()) != want) {
     eng::Log::warn("table cache " + path + " could not be read whole; not used");
     return std::nullopt;
   }
-  // Not parsed here: only checked bodies are cached, whole-file and size-checked, so the parse
-  // step reads each table once.
+  // Not parsed here: only bodies the loaders took are cached, whole-file and size-checked, so the
+  // parse step reads each table once. The cheap depth scan still guards a file changed on disk.
+  if (!reading::depth_within(std::string_view(*text), settings::table_max_depth)) {
+    eng::Log::warn("table cache " + path + " is nested too deep; not used");
+    return std::nullopt;
+  }
   return text;
 }
 

@@ -30,6 +30,8 @@ class json_downloader : public eng::Component {
 
   // One pass over the five files: size query, cache or download, then the parse step. True when the
   // tables were parsed; false (with a log line per missing file, or the parse step's own) otherwise.
+  // Downloaded bodies replace the cache only after the parse step took them; a failed or odd size
+  // query leaves the cache and its size records alone.
   eng::Task<bool> GetJson();
 
   // The size the host reports for `url` through a HEAD request; -1 when the request fails, the
@@ -39,8 +41,8 @@ class json_downloader : public eng::Component {
   static int64_t ParseContentLength(std::string_view text);
 
   // The body of the key's file through a GET request, or nullopt (logged) when the request fails,
-  // the status is not a success, or the body is empty or not JSON. A good body replaces the cache
-  // file (through a temp file and a rename) and moves the progress bar.
+  // the status is not a success, the body is empty, over settings::table_max_bytes (the transfer
+  // stops there), nested past settings::table_max_depth or not JSON. Moves the progress bar.
   static eng::Task<std::optional<std::string>> DownloadJson(std::string key);
 
   // The cache file of a key: "<key>.json" in the app's data folder.
@@ -57,6 +59,8 @@ class json_downloader : public eng::Component {
   eng::Task<void> Run();
 
   bool started_ = false;
+  // After a pass whose files the loaders refused: the next downloads every file, cache or not.
+  bool skip_cache_ = false;
   eng::Completion<bool> done_;
 };
 

@@ -1,6 +1,8 @@
 // Reading rules shared by every design-table loader.
 #include "data/json_reading.h"
 
+#include "shell/debug.h"
+
 #include <charconv>
 #include <set>
 
@@ -42,6 +44,39 @@ std::set<std::string> g_reported;
 
 }  // namespace
 
+bool depth_within(std::string_view text, int max_depth) {
+  int depth = 0;
+  bool in_string = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (in_string) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        in_string = false;
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > max_depth) return false;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return true;
+}
+
+bool value_depth_within(const nlohmann::json& value, int max_depth) {
+  std::vector<std::pair<const nlohmann::json*, int>> stack{{&value, 0}};
+  while (!stack.empty()) {
+    auto [v, depth] = stack.back();
+    stack.pop_back();
+    if (!v->is_structured()) continue;
+    if (depth + 1 > max_depth) return false;
+    for (const auto& child : *v) stack.emplace_back(&child, depth + 1);
+  }
+  return true;
+}
+
 std::string value_text(const nlohmann::json& value) {
   using V = nlohmann::json::value_t;
   switch (value.type()) {
@@ -62,6 +97,11 @@ std::string value_text(const nlohmann::json& value) {
     case V::discarded:
       return "";
     default:
+      // Serialising recurses: a value nested past the limit is not written out.
+      if (!value_depth_within(value, kMaxDepth)) {
+        eng::Log::warn("a table cell nests deeper than " + std::to_string(kMaxDepth) + " levels; read as \"\"");
+        return "";
+      }
       return value.dump();
   }
 }
@@ -165,12 +205,8 @@ Text cell_or_english(const nlohmann::json& row, std::string_view column, std::st
 
 const char* type_name(const nlohmann::json& value) { return value.type_name(); }
 
-void show(std::string_view line) {
-  if (line.find("error") != std::string_view::npos || line.find("ERROR") != std::string_view::npos)
-    eng::Log::warn(line);
-  else
-    eng::Log::info(line);
-}
+// Loader messages are the game's debug log lines, with its colour tags and level.
+void show(std::string_view line) { debug::show(line); }
 
 void print(std::string_view line) { show(line); }
 

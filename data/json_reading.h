@@ -108,6 +108,17 @@ using TextTable = OrderedMap<std::string, Record>;
 using IntTable = OrderedMap<int, Record>;
 
 namespace reading {
+// True when no array or object in the JSON text nests deeper than `max_depth` (strings are
+// skipped; the text need not be valid JSON). One pass, no recursion: the guard that runs before
+// any parse or dump of a downloaded text.
+bool depth_within(std::string_view text, int max_depth);
+// The same for a parsed value, without recursion.
+bool value_depth_within(const nlohmann::json& value, int max_depth);
+// The nesting limit of every table text and cell.
+inline constexpr int kMaxDepth = 64;
+}  // namespace reading
+
+namespace reading {
 
 // The text of a JSON value under the rules above.
 std::string value_text(const nlohmann::json& value);

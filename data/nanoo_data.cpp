@@ -224,7 +224,7 @@ std::optional<StampTime> parse_iso(std::string_view s) {
   return std::nullopt;
 }
 
-std::optional<Section> read_section(const nlohmann::json& j) {
+std::optional<Section> read_section(const nlohmann::ordered_json& j) {
   if (!j.is_object()) return std::nullopt;
   Section s;
   for (const auto& [k, v] : j.items()) {
@@ -234,7 +234,7 @@ std::optional<Section> read_section(const nlohmann::json& j) {
   return s;
 }
 
-std::optional<Sections> read_sections(const nlohmann::json& j) {
+std::optional<Sections> read_sections(const nlohmann::ordered_json& j) {
   if (!j.is_object()) return std::nullopt;
   Sections all;
   for (const auto& [id, v] : j.items()) {
@@ -245,7 +245,7 @@ std::optional<Sections> read_sections(const nlohmann::json& j) {
   return all;
 }
 
-std::optional<Stamps> read_stamps(const nlohmann::json& j) {
+std::optional<Stamps> read_stamps(const nlohmann::ordered_json& j) {
   if (!j.is_object()) return std::nullopt;
   Stamps all;
   for (const auto& [k, v] : j.items()) {
@@ -510,7 +510,8 @@ bool nanoo_data::MakeLoadData(std::string_view text) {
     body = body.substr(0, body.find('@'));
     const bool known = name == "data_sys" || name == "data_outgame" || name == "data_ingame" || name == "data_timestamp";
     if (!known) continue;
-    const nlohmann::json j = nlohmann::json::parse(body.begin(), body.end(), nullptr, false);
+    // Ordered, so a section keeps the key order of its text.
+    const nlohmann::ordered_json j = nlohmann::ordered_json::parse(body.begin(), body.end(), nullptr, false);
     if (j.is_discarded()) return reject("section " + std::string(name) + " is not JSON");
     bool ok;
     if (name == "data_sys")

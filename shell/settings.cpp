@@ -37,6 +37,8 @@ std::string settings::help_url;
 double settings::table_connect_timeout_s;
 double settings::table_head_timeout_s;
 double settings::table_get_timeout_s;
+std::int64_t settings::table_max_bytes;
+int settings::table_max_depth;
 
 void settings::Reset() {
   clock_url = "https://example.com/";
@@ -49,6 +51,8 @@ void settings::Reset() {
   table_connect_timeout_s = 3;
   table_head_timeout_s = 3;
   table_get_timeout_s = 3;
+  table_max_bytes = 32ll << 20;
+  table_max_depth = 64;
 }
 
 namespace {

@@ -1,5 +1,6 @@
 // Values fixed by the build rather than by data: addresses of the outside world and how long to wait.
 #pragma once
+#include <cstdint>
 #include <string>
 
 namespace game {
@@ -17,6 +18,10 @@ struct settings {
   static double table_connect_timeout_s;
   static double table_head_timeout_s;
   static double table_get_timeout_s;
+  // The largest table file taken, downloaded or cached, in bytes (the shipped ones are under
+  // 1 MB); a longer download is stopped. JSON nested deeper than table_max_depth is refused.
+  static std::int64_t table_max_bytes;
+  static int table_max_depth;
   // Seconds the sign-in and nickname calls wait for the backend; one that runs out fails.
   static double backend_timeout_s;
   // How long a failing guest sign-in is retried, with growing pauses, before the player is told

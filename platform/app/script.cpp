@@ -49,7 +49,7 @@ ScriptParse parse_script(const std::string& text, const std::string& name) {
     const size_t sp = l.find_first_of(" \t");
     const std::string verb = l.substr(0, sp);
     const std::string rest = sp == std::string::npos ? "" : trim(l.substr(sp + 1));
-    ScriptStep s{ScriptStep::Kind::Wait, rest, "", line};
+    ScriptStep s{ScriptStep::Kind::Wait, rest, "", 0, line};
     if (verb == "wait") {
       double secs = -1;
       auto [p, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), secs);
@@ -57,6 +57,7 @@ ScriptParse parse_script(const std::string& text, const std::string& name) {
         fail("wait needs a number of seconds");
         return out;
       }
+      s.seconds = secs;
     } else if (verb == "tap") {
       s.kind = ScriptStep::Kind::Tap;
     } else if (verb == "key") {
@@ -127,7 +128,7 @@ bool ScriptRunner::run(const ScriptStep& s, double now) {
   };
   switch (s.kind) {
     case ScriptStep::Kind::Wait:
-      wait_until_ = now + std::stod(s.arg);
+      wait_until_ = now + s.seconds;
       return true;
     case ScriptStep::Kind::Tap: {
       GameObject* o = find_script_path(s.arg);

@@ -13,6 +13,7 @@ struct ScriptStep {
   enum class Kind { Wait, Tap, Key, Screenshot, ExpectActive, ExpectGone, ExpectText, ExpectLog } kind;
   std::string arg;   // seconds, path, key name or file
   std::string text;  // expect-text's TEXT
+  double seconds = 0;  // wait's SECONDS, parsed once with the script
   int line = 0;
 };
 

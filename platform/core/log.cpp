@@ -1,5 +1,7 @@
 #include "platform/core/log.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -14,6 +16,9 @@ std::mutex g_mutex;
 std::map<int, LogHandler> g_handlers;
 int g_next_id = 1;
 FILE* g_file = nullptr;
+std::string g_file_path;
+long g_file_size = 0;
+long g_file_limit = Log::kDefaultFileLimit;
 bool g_stderr = true;
 std::deque<std::string> g_history;
 constexpr size_t kHistoryLines = 20000;
@@ -28,6 +33,37 @@ const char* kind_prefix(LogKind kind) {
   }
 }
 
+std::string clipped(std::string_view text) {
+  if (text.size() <= Log::kMaxLineBytes) return std::string(text);
+  size_t cut = Log::kMaxLineBytes;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return std::string(text.substr(0, cut)) + "... (" + std::to_string(text.size()) + " bytes)";
+}
+
+// Under g_mutex.
+void open_file_locked() {
+  g_file = nullptr;
+  if (g_file_path.empty()) return;
+  // Opening a FIFO for writing would wait for a reader forever.
+  struct stat st {};
+  if (::stat(g_file_path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    std::fprintf(stderr, "E the log file %s is not a regular file; not logging to it\n", g_file_path.c_str());
+    return;
+  }
+  g_file = std::fopen(g_file_path.c_str(), "a");
+  g_file_size = g_file ? std::ftell(g_file) : 0;
+  if (g_file_size < 0) g_file_size = 0;
+}
+
+// Under g_mutex: starts a new file once this one is past the limit.
+void rotate_if_full_locked() {
+  if (!g_file || g_file_size < g_file_limit) return;
+  std::fclose(g_file);
+  g_file = nullptr;
+  std::rename(g_file_path.c_str(), (g_file_path + ".1").c_str());
+  open_file_locked();
+}
+
 void notify(const std::string& text, const std::string& stack, LogKind kind) {
   std::map<int, LogHandler> snapshot;
   {
@@ -39,13 +75,15 @@ void notify(const std::string& text, const std::string& stack, LogKind kind) {
 }  // namespace
 
 void Log::write(LogKind kind, std::string_view text, std::string_view stack) {
-  std::string line(text);
+  std::string line = clipped(text);
   {
     std::lock_guard lock(g_mutex);
     if (g_stderr) std::fprintf(stderr, "%s%s\n", kind_prefix(kind), line.c_str());
+    rotate_if_full_locked();
     if (g_file) {
-      std::fprintf(g_file, "%s%s\n", kind_prefix(kind), line.c_str());
+      const int n = std::fprintf(g_file, "%s%s\n", kind_prefix(kind), line.c_str());
       std::fflush(g_file);
+      if (n > 0) g_file_size += n;
     }
     g_history.push_back(line);
     if (g_history.size() > kHistoryLines) g_history.pop_front();
@@ -73,7 +111,14 @@ void Log::unsubscribe(int id) {
 void Log::set_file(const std::string& path) {
   std::lock_guard lock(g_mutex);
   if (g_file) std::fclose(g_file);
-  g_file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
+  g_file_path = path;
+  open_file_locked();
+  rotate_if_full_locked();
+}
+
+void Log::set_file_limit(long bytes) {
+  std::lock_guard lock(g_mutex);
+  g_file_limit = bytes > 0 ? bytes : kDefaultFileLimit;
 }
 
 void Log::set_stderr(bool on) {

@@ -21,8 +21,14 @@ class Log {
   static int subscribe(LogHandler handler);
   static void unsubscribe(int id);
 
-  // Opens (appends to) the log file; an empty path closes it.
+  // Opens (appends to) the log file; an empty path closes it. A file that grows past the file
+  // limit is renamed to "<path>.1" (replacing the older one) and a new file started.
   static void set_file(const std::string& path);
+  static void set_file_limit(long bytes);
+  static constexpr long kDefaultFileLimit = 4l << 20;
+  // Longer lines are cut to this many bytes (at a character boundary) and end with their size,
+  // so a value read from a damaged file cannot swamp the log.
+  static constexpr size_t kMaxLineBytes = 4096;
   // Silences stderr, e.g. in benchmarks. Subscribers and the file still get every line.
   static void set_stderr(bool on);
   // True when a line containing `needle` was written since start (or since clear_history).

@@ -8,6 +8,7 @@
 
 #include "data/json.h"
 #include "data/json_downloader.h"
+#include "data/json_reading.h"
 #include "data/json_unit.h"
 #include "data/prefs.h"
 #include "platform/core/log.h"
@@ -200,17 +201,18 @@ TEST_F(TableDownload, TheSizeQueryGivesTheReportedLengthOrMinusOne) {
   }
 }
 
-TEST_F(TableDownload, ASizeIsRecordedOnlyAboveOneAndOnlyForTheBodyItDescribes) {
+TEST_F(TableDownload, TheSizeRecordOfACachedBodyIsItsOwnSizeWhateverTheSizeQuerySaid) {
   const struct {
     const char* name;
     TableFile news;
     bool recorded;
   } cases[] = {
       {"a reported size that is the body's", {.body = R"({"news": []})"}, true},
-      {"no Content-Length", {.body = R"({"news": []})", .no_length = true}, false},
-      {"a reported size of 1", {.body = "7", .head_body = "x"}, false},
-      {"a reported size of 0", {.body = R"({"news": []})", .head_body = ""}, false},
-      {"a reported size that is not the body's", {.body = R"({"news": []})", .head_body = "{}"}, false},
+      {"no Content-Length", {.body = R"({"news": []})", .no_length = true}, true},
+      {"a reported size of 1", {.body = "{}", .head_body = "x"}, true},
+      {"a reported size of 0", {.body = R"({"news": []})", .head_body = ""}, true},
+      {"a reported size that is not the body's", {.body = R"({"news": []})", .head_body = "{}"}, true},
+      {"a failed size query", {.body = R"({"news": []})", .head_status = 500}, true},
       {"an empty body", {.body = "", .head_body = "{\"news\":1}"}, false},
   };
   for (auto& c : cases) {
@@ -219,7 +221,10 @@ TEST_F(TableDownload, ASizeIsRecordedOnlyAboveOneAndOnlyForTheBodyItDescribes) {
     host_.set("news", c.news);
     ASSERT_TRUE(Pass().has_value());
     EXPECT_EQ(game::prefs::Is(record_of("news")), c.recorded);
-    if (c.recorded) { EXPECT_EQ(game::prefs::Get_long(record_of("news")), static_cast<int64_t>(c.news.body.size())); }
+    if (c.recorded) {
+      EXPECT_EQ(game::prefs::Get_long(record_of("news")), static_cast<int64_t>(c.news.body.size()));
+      EXPECT_EQ(cached("news"), c.news.body);
+    }
   }
 }
 
@@ -272,7 +277,7 @@ TEST_F(TableDownload, AStalledSizeQueryTimesOutAndTheFileIsStillDownloaded) {
   ASSERT_TRUE(Run());
   EXPECT_EQ(parses_, 1);
   EXPECT_EQ(host_.count("GET", "news"), 1);
-  EXPECT_FALSE(game::prefs::Is(record_of("news"))) << "a size was recorded without a size query";
+  EXPECT_EQ(game::prefs::Get_long(record_of("news")), 2) << "the record is the cached body's size";
 }
 
 struct FailedFile {
@@ -338,7 +343,8 @@ TEST_F(TableDownload, AFileTheLoadersRejectTakesTheRetryPathAndTheLogNamesItAndW
   ASSERT_TRUE(RunToNotice());
   EXPECT_EQ(parses_, 0);
   EXPECT_TRUE(log.has({"strs", "expected an object of sections"})) << log.dump();
-  EXPECT_FALSE(game::prefs::Is(record_of("wave"))) << "a retry would trust the cache that may have failed";
+  EXPECT_FALSE(game::prefs::Is(record_of("wave"))) << "nothing the loaders refused was cached";
+  EXPECT_EQ(cached("strs"), "<no cache file>");
 
   host_.set("strs", {.body = "{}"});
   PressRetry();
@@ -359,4 +365,56 @@ TEST_F(TableDownload, TheDefaultHostIsTheShippedTablesFolder) {
     EXPECT_EQ(game::prefs::Get_long(record_of(k)), eng::fs::file_size(shipped)) << k;
   }
   EXPECT_FALSE(game::json_unit::data().empty());
+}
+
+// A host that misbehaves: every answer below is refused or kept out of the cache, the good cache
+// and its records survive, and an offline start afterwards still has every table.
+TEST_F(TableDownload, AMisbehavingHostNeverReplacesAGoodCacheAndAnOfflineStartAfterwardsHasTheTables) {
+  game::settings::table_max_bytes = 256 * 1024;
+  const std::string deep = "{\"config\": [" + std::string(50000, '[') + std::string(50000, ']') + "]}";
+  const struct {
+    const char* name;
+    TableFile strs;
+    const char* logged;
+  } cases[] = {
+      {"a cell 50,000 arrays deep", {.body = deep}, "nested deeper than"},
+      {"a wrong top-level type", {.body = "[]"}, "expected an object of sections"},
+      {"a section that is not rows", {.body = R"({"config": 5})"}, "is not an array of rows"},
+      {"a body past the size cap", {.body = "{\"config\": [" + std::string(300 * 1024, ' ') + "]}"}, "size cap"},
+      {"a failed size query and a failed download", {.body = "{}", .status = 500, .head_status = 503}, "status 500"},
+      {"a size query with a wrong length and a refused body",
+       {.body = "[1]", .head_body = std::string(40, ' ')},
+       "expected an object of sections"},
+  };
+  const std::string good = R"({"config": [], "map": []})";
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    json::Reset();
+    for (auto& [key, text] : test::TableHost::minimal_texts()) host_.set(key, {.body = text});
+    host_.set("strs", {.body = good});
+    ASSERT_EQ(Pass(), std::optional<bool>(true));
+    ASSERT_EQ(cached("strs"), good);
+    host_.set("strs", c.strs);
+    test::LogCapture log;
+    ASSERT_TRUE(Pass().has_value()) << "the pass ended";
+    EXPECT_TRUE(log.has({c.logged})) << log.dump();
+    EXPECT_EQ(cached("strs"), good) << "the good cache was replaced";
+    EXPECT_EQ(game::prefs::Get_long(record_of("strs")), static_cast<int64_t>(good.size()));
+
+    // Offline: every request fails, and the cache alone carries the start.
+    for (auto& [key, text] : test::TableHost::minimal_texts()) host_.set(key, {.body = text, .status = 500});
+    json::Reset();
+    EXPECT_EQ(Pass(), std::optional<bool>(true)) << "an offline start has its tables";
+    EXPECT_EQ(held("strs"), good);
+  }
+  game::settings::Reset();
+}
+
+TEST(TableCells, ACellNestedPastTheLimitReadsAsEmptyInsteadOfRecursingWithoutBound) {
+  nlohmann::json cell = nlohmann::json::array();
+  for (int i = 0; i < 10000; ++i) cell = nlohmann::json::array({std::move(cell)});
+  test::LogCapture log;
+  EXPECT_EQ(game::reading::value_text(cell), "");
+  EXPECT_TRUE(log.has({"nests deeper"})) << log.dump();
+  EXPECT_EQ(game::reading::value_text(nlohmann::json::parse("[[1],[2]]")), "[[1],[2]]");
 }

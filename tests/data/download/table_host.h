@@ -20,6 +20,8 @@ struct TableFile {
   // What the size query's length is taken from, when it is not the body.
   std::optional<std::string> head_body{};
   int status = 200;
+  // The size query's own status, when it differs from the download's.
+  std::optional<int> head_status{};
   bool no_length = false;   // chunked, so no "Content-Length"
   bool stall_head = false;  // the size query gets no answer until the host is released
   bool slow_get = false;    // nor does the download
@@ -55,7 +57,7 @@ class TableHost {
       }
       const bool head = req.method == "HEAD";
       if ((head && f.stall_head) || (!head && f.slow_get)) wait_for_release();
-      res.status = f.status;
+      res.status = head && f.head_status ? *f.head_status : f.status;
       const std::string body = head && f.head_body ? *f.head_body : f.body;
       if (f.no_length) {
         res.set_chunked_content_provider("application/json", [body](size_t, httplib::DataSink& sink) {

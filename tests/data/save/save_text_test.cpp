@@ -7,6 +7,7 @@
 #include "data/compressor.h"
 #include "platform/io/base64.h"
 #include "platform/io/gzip.h"
+#include "data/userData_defaultValues.h"
 #include "tests/data/save/save_harness.h"
 #include "tests/support/shell.h"
 
@@ -71,6 +72,28 @@ TEST_F(SaveText, AFullModelComesBackEqualThroughTheStoredForm) {
   const std::string late = fixture("late_game.txt");
   ASSERT_TRUE(nanoo_data::MakeLoadData(late));
   EXPECT_EQ(nanoo_data::getMakeSaveData(), late);
+}
+
+TEST_F(SaveText, ANewSectionKeepsTheOrderOfItsDefaultsAndTheTextRoundTripsByteForByte) {
+  userData::data_sys = userData_sys::getSysDefaultData();
+  userData::data_outgame = userData_outgame::getDefault();
+  userData::data_ingame = {{"0", userData_defaultValues::getLeaderDefaultData()}};
+  userData::set_loaded(true);
+  const std::string text = nanoo_data::getMakeSaveData();
+  EXPECT_EQ(text.rfind("data_sys@{\"PLAY_TIME\":\"0\",\"PLAY_COUNT\":\"0\",\"TOTAL_KILL_COUNT\"", 0), 0u)
+      << text.substr(0, 80);
+  std::vector<std::string> keys;
+  for (const auto& [k, v] : userData::data_sys) keys.push_back(k);
+  std::vector<std::string> defaults;
+  for (const auto& [k, v] : userData_sys::getSysDefaultData()) defaults.push_back(k);
+  EXPECT_EQ(keys, defaults);
+  // A value changed in place keeps its key's position; a new key goes last.
+  userData::data_sys.insert_or_assign("PLAY_COUNT", "3");
+  userData::data_sys.insert_or_assign("zz_new", "1");
+  const std::string changed = nanoo_data::getMakeSaveData();
+  ASSERT_TRUE(nanoo_data::MakeLoadData(changed));
+  EXPECT_EQ(nanoo_data::getMakeSaveData(), changed);
+  EXPECT_NE(changed.find("\"PLAY_TIME\":\"0\",\"PLAY_COUNT\":\"3\""), std::string::npos);
 }
 
 TEST_F(SaveText, PythonsGzipBase64AndJsonModulesReadTheStoredForm) {

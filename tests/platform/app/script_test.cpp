@@ -76,6 +76,17 @@ TEST(Script, AFailedExpectNamesTheStep) {
   scene.clear();
 }
 
+TEST(Script, AWaitOfASubnormalNumberOfSecondsRunsAsTheParsedValue) {
+  auto parsed = eng::parse_script("wait 1e-310\nwait 0.25\n", "s");
+  ASSERT_TRUE(parsed.error.empty()) << parsed.error;
+  eng::ScriptRunner runner(parsed.steps, {});
+  EXPECT_TRUE(runner.advance(0));
+  EXPECT_TRUE(runner.advance(0.1));
+  EXPECT_FALSE(runner.finished()) << "the second wait holds";
+  EXPECT_TRUE(runner.advance(0.5));
+  EXPECT_TRUE(runner.finished());
+}
+
 TEST(RunArgs, FlagsParseAndBadOnesAreRefused) {
   std::string err;
   auto o = eng::parse_run_args({"--headless", "--seconds", "2.5", "--seed", "42", "--data-dir", "/tmp/x",

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -97,6 +102,48 @@ TEST(Files, RemoveDeletesAFileAndTreatsAMissingOneAsDone) {
   ASSERT_TRUE(eng::fs::write(dir.file("full/f"), "x"));
   EXPECT_FALSE(eng::fs::remove(dir.file("full")));
   EXPECT_TRUE(eng::fs::exists(dir.file("full/f")));
+}
+
+TEST(Files, OnlyARegularFileWithinTheCapIsReadAndNothingElseBlocksOrIsReadAtAll) {
+  test::TempDir dir;
+  ASSERT_FALSE(dir.path().empty());
+  ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0644), 0);
+  std::filesystem::create_symlink("/dev/zero", dir.file("zero"));
+  ASSERT_TRUE(eng::fs::mkdirs(dir.file("folder")));
+  ASSERT_TRUE(eng::fs::write(dir.file("big"), std::string(2048, 'x')));
+  ASSERT_TRUE(eng::fs::write(dir.file("small"), "fits"));
+  const std::pair<std::string, eng::fs::ReadStatus> cases[] = {
+      {dir.file("fifo"), eng::fs::ReadStatus::NotRegular},  {dir.file("zero"), eng::fs::ReadStatus::NotRegular},
+      {"/dev/zero", eng::fs::ReadStatus::NotRegular},       {dir.file("folder"), eng::fs::ReadStatus::NotRegular},
+      {dir.file("big"), eng::fs::ReadStatus::TooLarge},     {dir.file("absent"), eng::fs::ReadStatus::Missing},
+      {dir.file("small"), eng::fs::ReadStatus::Ok},
+  };
+  for (const auto& [path, status] : cases) {
+    eng::fs::ReadResult r = eng::fs::read_file(path, 1024);
+    EXPECT_EQ(r.status, status) << path;
+    EXPECT_EQ(r.data, status == eng::fs::ReadStatus::Ok ? "fits" : "") << path;
+  }
+}
+
+TEST(Files, TheDefaultReadCapIsASettingEveryPlainReadHonours) {
+  test::TempDir dir;
+  ASSERT_TRUE(eng::fs::write(dir.file("f"), std::string(100, 'y')));
+  eng::fs::set_read_cap(50);
+  EXPECT_EQ(eng::fs::read(dir.file("f")), std::nullopt);
+  eng::fs::set_read_cap(eng::fs::kDefaultReadCap);
+  EXPECT_EQ(eng::fs::read(dir.file("f")), std::string(100, 'y'));
+}
+
+TEST(Files, SetAsideNumbersEachCopySoASecondNeverReplacesTheFirst) {
+  test::TempDir dir;
+  const std::string path = dir.file("save.json");
+  ASSERT_TRUE(eng::fs::write(path, "first"));
+  EXPECT_EQ(eng::fs::set_aside_numbered(path, ".corrupt-"), path + ".corrupt-1");
+  ASSERT_TRUE(eng::fs::write(path, "second"));
+  EXPECT_EQ(eng::fs::set_aside_numbered(path, ".corrupt-"), path + ".corrupt-2");
+  EXPECT_EQ(eng::fs::read(path + ".corrupt-1"), "first");
+  EXPECT_EQ(eng::fs::read(path + ".corrupt-2"), "second");
+  EXPECT_EQ(eng::fs::set_aside_numbered(dir.file("absent"), ".corrupt-"), "");
 }
 
 }  // namespace

@@ -1,0 +1,56 @@
+// The log keeps every line short enough to read and the log file to a bounded size.
+#include "platform/core/log.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "tests/support/log_capture.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(Log, ALongLineIsCutAtACharacterBoundaryAndSaysHowLongItWas) {
+  test::LogCapture log;
+  // Two-byte characters, so the cut would fall inside one without the boundary check.
+  std::string value;
+  for (int i = 0; i < 400000; ++i) value += "\xC3\xA9";
+  eng::Log::set_stderr(false);
+  eng::Log::warn("value: " + value);
+  eng::Log::set_stderr(true);
+  ASSERT_EQ(log.lines().size(), 1u);
+  const std::string& line = log.lines()[0];
+  EXPECT_LE(line.size(), eng::Log::kMaxLineBytes + 32);
+  EXPECT_NE(line.find("... (800007 bytes)"), std::string::npos) << line.substr(line.size() - 40);
+  const std::string kept = line.substr(0, line.find("..."));
+  EXPECT_EQ((kept.size() - 7) % 2, 0u) << "no character is cut in half";
+}
+
+TEST(Log, TheLogFileStartsAfreshPastItsLimitAndKeepsOneOlderFile) {
+  test::TempDir dir;
+  ASSERT_FALSE(dir.path().empty());
+  const std::string path = dir.file("game.log");
+  eng::Log::set_file_limit(1000);
+  eng::Log::set_stderr(false);
+  eng::Log::set_file(path);
+  for (int i = 0; i < 100; ++i) eng::Log::info("line " + std::to_string(i) + " " + std::string(40, 'x'));
+  eng::Log::set_file("");
+  eng::Log::set_stderr(true);
+  eng::Log::set_file_limit(eng::Log::kDefaultFileLimit);
+  const std::string now = slurp(path), older = slurp(path + ".1");
+  EXPECT_LE(now.size(), 1100u);
+  EXPECT_LE(older.size(), 1100u);
+  EXPECT_NE(now.find("line 99 "), std::string::npos);
+  EXPECT_FALSE(older.empty());
+  EXPECT_EQ(now.find("line 0 "), std::string::npos) << "the oldest lines went with the older file";
+}
+
+}  // namespace
