@@ -149,6 +149,8 @@ void Lobby_tech_item::Update() {
     start(SetUI_progress(r));
     return;
   }
+  // A finish for gems of this slot is being paid: it completes the research itself.
+  if (Dialog_finishResearch::isFinishing(Lobby::focused_leaderId, slotId)) return;
   start(SetUI_progress(0));
   start(Complete());
   start(CheckQue());

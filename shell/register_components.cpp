@@ -1,6 +1,7 @@
 #include "shell/register_components.h"
 
 #include "battle/register_battle_components.h"
+#include "lobby/Dialog_collection.h"
 #include "platform/res/resources.h"
 #include "shell/Splash.h"
 #include "shell/fontFixer.h"
@@ -15,6 +16,7 @@ void register_components() {
   eng::ComponentRegistry::add<fontFixer>("fontFixer");
   register_self_timers();
   register_battle_components();
+  eng::ComponentRegistry::add<identifier_collectionItem>("identifier_collectionItem");
 }
 
 }  // namespace game
