@@ -9,6 +9,7 @@
 #include "lobby/Lobby.h"
 #include "platform/app/screen.h"
 #include "platform/core/log.h"
+#include "platform/res/resources.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
@@ -175,7 +176,8 @@ void Lobby_map_list::Make_items() {
     for (const auto& child : g->children()) {
       eng::GameObject* btn = child.get();
       const std::string& key = btn->name();
-      if (rows.find(key) == nullptr) {
+      // A map is listed only when it can be played: its table row and its battle map exist.
+      if (rows.find(key) == nullptr || eng::Resources::resolve("prefab/map/" + key, {".json"}).empty()) {
         btn->set_active(false);
         continue;
       }

@@ -34,7 +34,8 @@ class Lobby_map_list {
   static inline eng::Ref<eng::Label> t_title, t_desc, t_close;
 
   static void Pre();
-  // One item per template button whose name the map table has; the other buttons stay hidden.
+  // One item per template button whose name the map table has and whose battle map exists; the
+  // other buttons stay hidden.
   static void Make_items();
   static void Show();
   static void SetUI();

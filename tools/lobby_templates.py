@@ -146,7 +146,21 @@ def header(title_y=-34, desc_y=-98):
     ]
 
 
+def hang_fitted(n):
+    """Nodes that size themselves to their children hang from their top edge, so growing never
+    pushes them above the place their parent's layout gave them."""
+    if any(c.get("type") == "ContentSizeFitter" for c in n.get("components", [])):
+        r = n.setdefault("rect", {})
+        if not r.get("fill") and r.get("anchor_min", [0.5, 0.5])[0] == r.get("anchor_max", [0.5, 0.5])[0]:
+            r["anchor_min"] = [0.5, 1]
+            r["anchor_max"] = [0.5, 1]
+        r["pivot"] = [0.5, 1]
+    for c in n.get("children", []):
+        hang_fitted(c)
+
+
 def write(name, tree):
+    hang_fitted(tree)
     os.makedirs(OUT, exist_ok=True)
     with open(os.path.join(OUT, name + ".json"), "w") as f:
         json.dump(tree, f, indent=1, ensure_ascii=False, separators=(",", ":"))
@@ -255,20 +269,23 @@ def maps(strs):
     ] + bottom_close()
     write("lobby_map", window("lobby_map", 1180, children))
 
-    card = node("map", rect(size=[660, 300]), [image("ui/card_map_lobby")], [
-        node("mask", rect(anchor_min=[0, 0.5], anchor_max=[0, 0.5], pivot=[0, 0.5], pos=[18, 0], size=[360, 264]),
+    # The card fills the lobby's strip between the research slots and the battle buttons.
+    card = node("map", rect(size=[680, 108]), [image("ui/card_map_lobby")], [
+        node("mask", rect(anchor_min=[0, 0.5], anchor_max=[0, 0.5], pivot=[0, 0.5], pos=[12, 0], size=[156, 92]),
              [{"type": "Mask"}, image("ui/slot_icon")],
-             [node("thumb_map", rect(fill=True, size=[-12, -12]), [image("icon/thumb_map/0")])]),
-        node("badge_clear", rect(anchor_min=[0, 1], anchor_max=[0, 1], pivot=[0, 1], pos=[24, -24], size=[130, 60]),
+             [node("thumb_map", rect(fill=True, size=[-8, -8]), [image("icon/thumb_map/0")])]),
+        node("badge_clear", rect(anchor_min=[0, 0], anchor_max=[0, 0], pivot=[0, 0], pos=[16, 8], size=[92, 42]),
              [image("ui/badge_clear")]),
-        node("t_name", rect(anchor_min=[1, 1], anchor_max=[1, 1], pivot=[1, 1], pos=[-18, -20], size=[262, 80]),
-             [label(30, INK, bold=True)]),
-        node("t_maxWave_label", rect(anchor_min=[1, 1], anchor_max=[1, 1], pivot=[1, 1], pos=[-18, -104], size=[262, 40]),
-             [label(26, INK_SOFT, wrap=False)]),
-        node("wave", rect(anchor_min=[1, 0], anchor_max=[1, 0], pivot=[1, 0], pos=[-18, 20], size=[262, 130]), None, [
-            node("t_present", rect(anchor_min=[0, 0], anchor_max=[0.45, 1], pivot=[1, 0.5]), [label(60, "#B8481F", "middle_right", bold=True, wrap=False)]),
-            node("slash", rect(anchor_min=[0.45, 0], anchor_max=[0.55, 1]), [label(56, INK, bold=True, wrap=False, text="/")]),
-            node("t_max", rect(anchor_min=[0.55, 0], anchor_max=[1, 1], pivot=[0, 0.5]), [label(48, INK, "middle_left", bold=True, wrap=False)]),
+        node("t_name", rect(anchor_min=[0, 0.5], anchor_max=[0, 0.5], pivot=[0, 0], pos=[182, -4], size=[280, 46]),
+             [label(28, INK, "lower_left", bold=True, wrap=False)]),
+        node("t_maxWave_label", rect(anchor_min=[0, 0.5], anchor_max=[0, 0.5], pivot=[0, 1], pos=[182, -6], size=[280, 36]),
+             [label(22, INK_SOFT, "upper_left", wrap=False)]),
+        node("wave", rect(anchor_min=[1, 0.5], anchor_max=[1, 0.5], pivot=[1, 0.5], pos=[-14, 0], size=[200, 100]), None, [
+            node("t_present", rect(anchor_min=[0, 0], anchor_max=[0.46, 1], pivot=[1, 0.5]),
+                 [label(48, "#B8481F", "middle_right", bold=True, wrap=False)]),
+            node("slash", rect(anchor_min=[0.46, 0], anchor_max=[0.56, 1]), [label(44, INK, bold=True, wrap=False, text="/")]),
+            node("t_max", rect(anchor_min=[0.56, 0], anchor_max=[1, 1], pivot=[0, 0.5]),
+                 [label(40, INK, "middle_left", bold=True, wrap=False)]),
         ]),
     ])
     write("lobby_map_card", card)
