@@ -35,6 +35,12 @@ class FinishResearch : public ::testing::Test {
     D::calls().Lobby_tech_Complete = [this](int leader, int slot, int tech) { return complete(leader, slot, tech); };
   }
 
+  // A live refresh still reading the wallet when the world goes would keep its call in the double.
+  void TearDown() override {
+    D::OnHide();
+    w.frames(30);
+  }
+
   // The slot logic's completion as far as the dialog sees it: the slot turns into its reward state.
   eng::Task<bool> complete(int leader, int slot, int tech) {
     EXPECT_EQ(leader, game::Lobby::focused_leaderId);

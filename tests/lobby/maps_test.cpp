@@ -6,7 +6,7 @@
 #include "lobby/Lobby_map_list.h"
 #include "platform/ui/image.h"
 #include "shell/states.h"
-#include "tests/lobby/lobby_world.h"
+#include "tests/lobby/windows_world.h"
 #include "tests/support/temp_dir.h"
 
 #include <filesystem>
