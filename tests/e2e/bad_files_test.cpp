@@ -118,6 +118,17 @@ TEST_F(BadFiles, ADataFolderTheGameCannotUseStopsItWithOneClearErrorAndExitCode2
   }
 }
 
+TEST_F(BadFiles, AScreenshotThatCannotBeWrittenIsReportedAndTheRunExitsNonZero) {
+  for (const std::string& file : {std::string("/dev/full"), dir_.file("no-such-folder/shot.png")}) {
+    SCOPED_TRACE(file);
+    const test::ChildRun r = test::run_game_binary(
+        {"--headless", "--seconds", "0.1", "--data-dir", dir_.file("data-shot"), "--screenshot", file}, {}, dir_.path());
+    EXPECT_NE(r.exit_code, 0);
+    EXPECT_NE(r.exit_code, -1);
+    EXPECT_NE(r.err.find("screenshot not written: " + file), std::string::npos) << r.err.substr(0, 2000);
+  }
+}
+
 TEST_F(BadFiles, HelpAnywhereOnTheLinePrintsTheUsage) {
   for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"},
                                                {"--headless", "--seconds", "3", "--help"},
