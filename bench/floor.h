@@ -47,22 +47,24 @@ struct FloorPixels {
   }
 };
 
-// F in seconds: the median of repeated floor blends, measured once per process.
+// The median of `runs` floor blends, in seconds.
+inline double measure_floor(size_t runs) {
+  static FloorPixels px;
+  std::vector<double> times;
+  for (size_t i = 0; i < runs; ++i) {
+    const auto t0 = std::chrono::steady_clock::now();
+    floor_blend(px.src, px.dst);
+    benchmark::DoNotOptimize(px.dst.data());
+    benchmark::ClobberMemory();
+    times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+  }
+  std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+  return times[times.size() / 2];
+}
+
+// F in seconds, measured once per process (BM_Floor's counter).
 inline double floor_seconds() {
-  static const double f = [] {
-    FloorPixels px;
-    std::vector<double> runs;
-    const auto begin = std::chrono::steady_clock::now();
-    while (runs.size() < 15 || (runs.size() < 200 && std::chrono::steady_clock::now() - begin < std::chrono::milliseconds(300))) {
-      const auto t0 = std::chrono::steady_clock::now();
-      floor_blend(px.src, px.dst);
-      benchmark::DoNotOptimize(px.dst.data());
-      benchmark::ClobberMemory();
-      runs.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-    }
-    std::nth_element(runs.begin(), runs.begin() + runs.size() / 2, runs.end());
-    return runs[runs.size() / 2];
-  }();
+  static const double f = measure_floor(31);
   return f;
 }
 
@@ -74,12 +76,17 @@ inline void set_floor_counter(benchmark::State& state, double seconds_per_iterat
 }
 
 // Times the benchmark loop from its construction to report(); construct it right before the loop.
+// F is measured again right after the loop, so a machine whose load changes during the run still
+// compares the loop with the floor under the same load.
 class FloorTimer {
  public:
-  FloorTimer() : start_(((void)floor_seconds(), std::chrono::steady_clock::now())) {}
+  FloorTimer() : start_(std::chrono::steady_clock::now()) {}
   void report(benchmark::State& state) const {
     const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-    if (state.iterations() > 0) set_floor_counter(state, spent / static_cast<double>(state.iterations()));
+    if (state.iterations() <= 0) return;
+    const double f = measure_floor(15);
+    if (f > 0) state.counters["xFloor"] = spent / static_cast<double>(state.iterations()) / f;
+    state.counters["F_ms"] = f * 1e3;
   }
 
  private:

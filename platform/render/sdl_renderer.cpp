@@ -50,8 +50,8 @@ struct Glyph {
 
 constexpr size_t kSpriteEntries = 1024;
 constexpr size_t kSpriteBytes = 128u << 20;
-constexpr size_t kRotatedEntries = 2048;
-constexpr size_t kRotatedBytes = 32u << 20;
+constexpr size_t kRotatedEntries = 8192;
+constexpr size_t kRotatedBytes = 64u << 20;
 constexpr size_t kTextEntries = 1024;
 constexpr size_t kTextBytes = 32u << 20;
 constexpr size_t kMeasureEntries = 8192;
@@ -1169,7 +1169,12 @@ std::unique_ptr<Renderer> Renderer::create_for_window(void* sdl_window, bool vsy
     Log::error(std::string("SDL video could not start: ") + SDL_GetError());
     return nullptr;
   }
-  const Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+  // SDL_RENDER_DRIVER=software asks for SDL's own software renderer (machines without a GPU,
+  // measurements); otherwise an accelerated one first.
+  const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  const bool software = driver && SDL_strcasecmp(driver, "software") == 0;
+  const Uint32 flags = (software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED) |
+                       (vsync && !software ? SDL_RENDERER_PRESENTVSYNC : 0);
   SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags);
   if (!r) {
     Log::warn(std::string("no accelerated renderer, using software: ") + SDL_GetError());
@@ -1179,6 +1184,10 @@ std::unique_ptr<Renderer> Renderer::create_for_window(void* sdl_window, bool vsy
     Log::error(std::string("no renderer for the window: ") + SDL_GetError());
     return nullptr;
   }
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(r, &info) == 0)
+    Log::info(std::string("window renderer: ") + (info.name ? info.name : "?") +
+              ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync" : ""));
   return std::make_unique<SdlRenderer>(r, nullptr);
 }
 
