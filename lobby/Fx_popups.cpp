@@ -152,7 +152,9 @@ void Fx_rewardResearch::Show() {
 
 void Fx_rewardResearch::Hide() {
   if (!states::isOpened(key)) return;
-  if (!Tutorial::isTutorialClear()) Tutorial::Show_next();
+  // Closing the popup stands in for step 3's next button; once that was pressed it advances
+  // nothing, or the collect step would be skipped.
+  if (!Tutorial::isTutorialClear() && Tutorial::processId == 3) Tutorial::Show_next();
   Release();
   tool::HideWindow(key, fx.get());
   eng::Scene::main().destroy(this);

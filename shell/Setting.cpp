@@ -4,6 +4,7 @@
 
 #include "battle/Hud.h"
 #include "battle/Hud_ui.h"
+#include "battle/StageManager.h"
 #include "data/json.h"
 #include "data/userData.h"
 #include "lobby/Lobby.h"
@@ -75,7 +76,11 @@ setting_calls setting_calls::defaults() {
         Lobby_leader_speech::SetUI();
       },
       .Hud_SetUI_battleLabel = &Hud::SetUI_battleLabel,
-      .StageManager_Quit = [] {},
+      .StageManager_Quit =
+          [] {
+            StageManager::isReserrected = true;
+            StageManager::Fail();
+          },
       .App_quit = [] { eng::App::quit(); },
   };
 }
