@@ -154,7 +154,12 @@ void Fx_rewardResearch::Hide() {
   if (!states::isOpened(key)) return;
   // Closing the popup stands in for step 3's next button; once that was pressed it advances
   // nothing, or the collect step would be skipped.
-  if (!Tutorial::isTutorialClear() && Tutorial::processId == 3) Tutorial::Show_next();
+  if (!Tutorial::isTutorialClear()) {
+    if (Tutorial::processId == 3)
+      Tutorial::Show_next();
+    else
+      Tutorial::Show(Tutorial::processId);  // the layer the popup hid comes back as it was
+  }
   Release();
   tool::HideWindow(key, fx.get());
   eng::Scene::main().destroy(this);
