@@ -1,7 +1,11 @@
-// Stand-in for the unit's bars and markers until unit presentation is built: the selection and
-// hold markers are the template's own nodes switched on and off; no bars.
+// A unit's bars and markers: the health bar shown on hits (until 2.3 s after the last one once
+// healed), the attack cool-down bar, and the selection and hold markers.
 #pragma once
 #include "platform/core/object.h"
+
+namespace eng {
+class Image;
+}
 
 namespace game {
 
@@ -10,24 +14,29 @@ class Unit;
 class Unit_info : public eng::Component {
  public:
   Unit* unit = nullptr;
+  eng::Ref<eng::GameObject> objProgress_hp, objProgress_coolAttack;
+  eng::Ref<eng::GameObject> trPos_progressHp, trPos_progressCoolAttack;
   bool isShow = false;
+  float timer = 0;
+  float timeLimit = 2.3f;
 
   void Start() override;
-  void Show_progress() { isShow = true; }
-  void Hide_progress() { isShow = false; }
+  void Show_progress();
+  void Hide_progress();
   void Show_selector() { set_node("selector", true); }
   void Hide_selector() { set_node("selector", false); }
   void Show_hold() { set_node("hold", true); }
   void Hide_hold() { set_node("hold", false); }
-  void Show_progress_coolAttack() {}
-  void Hide_progress_coolAttack() {}
-  // Bars back, markers off.
+  void Show_progress_coolAttack();
+  void Hide_progress_coolAttack();
+  // Bars back to the pool, markers off.
   void Reset();
-
+  void Update() override;
   const char* type_name() const override { return "Unit_info"; }
 
  private:
   void set_node(const char* name, bool on);
+  void place(const eng::Ref<eng::GameObject>& bar, const eng::Ref<eng::GameObject>& anchor, float fill);
 };
 
 }  // namespace game

@@ -188,3 +188,10 @@ icon('ui/battle/icon_collection', P('M8 12 H30 Q32 12 32 16 V56 Q30 52 8 52 Z', 
 icon('ui/battle/icon_attendance', P('M8 14 H56 V56 H8 Z', '#FFF7DC') + P('M8 14 H56 V26 H8 Z', '#D8261B') +
      L('M20 8 V18 M44 8 V18', INK, 4), 'Calendar')
 
+
+# The hold, play and menu icons the HUD's code swaps in by their own names.
+for name in ('icon_hold', 'icon_play', 'icon_menu', 'icon_menu_hide'):
+    with open(os.path.join(OUT, 'ui/battle', name + '.svg')) as f:
+        text = f.read()
+    with open(os.path.join(OUT, 'ui', name + '.svg'), 'w') as f:
+        f.write(text)

@@ -175,7 +175,7 @@ battle = N('battle', FILL, None, [
         N('times', FILL, None, speed_items),
         N('btn_ad', FILL, [BTN], active=False)]),
     round_btn('btn_selectAll', 'ui/battle/icon_selectAll', -276, 176),
-    round_btn('btn_holdAll', 'ui/battle/icon_hold', -144, 176),
+    round_btn('btn_holdAll', 'ui/icon_hold', -144, 176),
     round_btn('btn_backHome', 'ui/battle/icon_backHome', -12, 176),
     round_btn('btn_sell', 'ui/battle/icon_sell', 120, 176),
     round_btn('btn_option', 'ui/battle/icon_menu', 280, 192, size=84),

@@ -1,0 +1,26 @@
+// A UI object of the battle (a damage number, speech, a bar) that stays over a world point while the
+// camera moves, and parks itself in the pool when its animation says so.
+#pragma once
+#include "platform/core/object.h"
+#include "platform/core/types.h"
+
+namespace game {
+
+class Fx_worldUI : public eng::Component {
+ public:
+  eng::Vec2 worldPos;
+  // Places the object at `p` now and keeps it there; `parkOnEnd`: back to the pool when its
+  // animation raises "PutToPool" or ends.
+  void Place(eng::Vec2 p, bool parkOnEnd);
+  void Follow();
+  void LateUpdate() override { Follow(); }
+  void OnDestroy() override;
+  const char* type_name() const override { return "Fx_worldUI"; }
+  // Takes the pooled UI effect `id`, places it over `p`, sets its text and plays its "show".
+  static eng::GameObject* Show(const std::string& id, eng::Vec2 p, const std::string& text);
+
+ private:
+  bool hooked_ = false;
+};
+
+}  // namespace game

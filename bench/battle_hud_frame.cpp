@@ -1,0 +1,126 @@
+// The battle frame as the player sees it: the real scene with the battle HUD, 500 soldiers from their
+// templates on the battlefield, each with its health bar over it, and a stream of damage numbers,
+// software-rendered at 720x1280.
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "battle/Fx_worldUI.h"
+#include "battle/Hud.h"
+#include "battle/Pool.h"
+#include "battle/Unit_anim.h"
+#include "bench/floor.h"
+#include "data/json.h"
+#include "data/json_config.h"
+#include "data/json_unit.h"
+#include "data/json_upgrade_item.h"
+#include "platform/app/screen.h"
+#include "platform/app/ui_bridge.h"
+#include "platform/core/dispatch.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+#include "platform/render/renderer.h"
+#include "platform/res/resources.h"
+#include "platform/ui/image.h"
+#include "platform/world/camera.h"
+#include "platform/world/world.h"
+#include "shell/gameStarter.h"
+#include "shell/register_components.h"
+#include "shell/reset_registry.h"
+#include "shell/states.h"
+#include "shell/tool.h"
+#include "shell/v.h"
+
+namespace {
+
+constexpr int kUnits = 500;
+
+std::vector<eng::GameObject*> g_units;
+
+// Shows a damage number over a few units every frame, as a busy fight does.
+struct DamageStream : eng::Component {
+  int next = 0;
+  void Update() override {
+    for (int i = 0; i < 6; ++i) {
+      eng::GameObject* u = g_units[static_cast<size_t>(next++ % kUnits)];
+      game::Fx_worldUI::Show(i % 3 ? "tDamage" : "tDamageCritical", u->world_position() + eng::Vec2{0, 1.1f},
+                             game::Unit_anim::DamageText(static_cast<float>(next % 977) * 0.37f));
+    }
+  }
+};
+
+void build() {
+  eng::Log::set_stderr(false);
+  eng::Dispatch::bind_main_thread();
+  game::ResetRegistry::reset_all();
+  eng::Scene::main().clear();
+  eng::Time::reset();
+  eng::Screen::set_view(720, 1280, {0, 0});
+  eng::Resources::set_roots({GAME_ASSETS_DIR});
+  eng::register_ui_components();
+  eng::register_world_components();
+  game::register_components();
+  eng::World::attach(eng::Scene::main());
+  eng::Resources::instantiate("scene/main", nullptr);
+  eng::Scene& scene = eng::Scene::main();
+  if (auto* starter = game::v::trSystem()->get_component<game::gameStarter>()) scene.destroy(starter);
+  scene.flush_destroys();
+  std::ifstream f(std::string(GAME_ASSETS_DIR) + "/tables/8390_strs.json");
+  const nlohmann::json strs = nlohmann::json::parse(f, nullptr, false);
+  game::json_config::Load(strs["config"]);
+  game::json_unit::Load(strs["unit"]);
+  game::json_upgrade_item::Load(strs["upgrade_item"]);
+
+  game::Hud::Pre();
+  game::tool::ShowLayout(game::Hud::tr.get());
+  game::Hud::tr_battle->set_active(true);
+  game::Hud::tr_menu->set_active(false);
+  game::tool::ShowLayout(game::Hud::trCommon.get());
+  game::states::stateScene = "battle";
+  game::states::isIngamePlay = true;
+  if (auto* cam = eng::Camera::main()) cam->size = 9.1f;
+
+  g_units.clear();
+  const int ids[] = {499, 500, 501, 502, 508, 503};
+  for (int i = 0; i < kUnits; ++i) {
+    eng::GameObject* u = game::Pool::Get("unit", std::to_string(ids[i % 6]));
+    u->set_world_position({-12.0f + static_cast<float>(i % 25) * 1.0f, -6.0f + static_cast<float>(i / 25) * 0.6f});
+    u->sorting_order = 200 - static_cast<int>((u->world_position().y + 10) * 10);
+    u->set_active(true);
+    g_units.push_back(u);
+    eng::GameObject* bar = game::Pool::Get("ui", "progress_hp");
+    bar->add_component<game::Fx_worldUI>()->Place(u->world_position() + eng::Vec2{0, 1.0f}, false);
+    if (eng::GameObject* fill = bar->find("bar")) fill->get_component<eng::Image>()->fill_amount = (i % 10) / 10.0f + 0.1f;
+    bar->set_active(true);
+  }
+  game::v::trSystem()->add_component<DamageStream>();
+  for (int i = 0; i < 60; ++i) scene.frame(1.0 / 60);
+}
+
+void BM_BattleHudFrameWithSoftwareRender(benchmark::State& state) {
+  build();
+  auto renderer = eng::Renderer::create_offscreen(720, 1280);
+  eng::Renderer::set_current(renderer.get());
+  bench::FloorTimer timer;
+  for (auto _ : state) {
+    eng::Scene::main().frame(1.0 / 60);
+    renderer->begin_frame({0.16f, 0.18f, 0.12f, 1});
+    eng::World::render(*renderer);
+    eng::ui_bridge::render(*renderer);
+    renderer->end_frame();
+  }
+  timer.report(state);
+  const eng::RenderStats s = renderer->stats();
+  state.counters["cached_texts"] = s.cached_texts;
+  state.counters["objects"] = static_cast<double>(eng::Scene::main().object_count());
+  if (const char* shot = std::getenv("BENCH_SHOT")) renderer->save_png(shot);
+  eng::Renderer::set_current(nullptr);
+  game::ResetRegistry::reset_all();
+  eng::Scene::main().clear();
+}
+BENCHMARK(BM_BattleHudFrameWithSoftwareRender)->Unit(benchmark::kMillisecond);
+
+}  // namespace
