@@ -25,6 +25,7 @@
 #include "platform/render/renderer.h"
 #include "platform/res/resources.h"
 #include "platform/ui/image.h"
+#include "platform/ui/ui_system.h"
 #include "platform/world/camera.h"
 #include "platform/world/world.h"
 #include "shell/gameStarter.h"
