@@ -373,6 +373,10 @@ def existing():
         base = os.path.join(ASSETS, d)
         for dirpath, _, files in os.walk(base):
             for f in files:
+                # Greyed copies of the unit icons ("<id>_dis.svg") come from the lobby's sprite
+                # generator, not from this one.
+                if f.endswith("_dis.svg"):
+                    continue
                 found.add(os.path.relpath(os.path.join(dirpath, f), ASSETS))
     for f in EXTRA:
         if os.path.exists(os.path.join(ASSETS, f)):
