@@ -1,0 +1,212 @@
+// The stat formula and the combat chain with a scripted random source: hit, critical, dodge,
+// defence, splash with its team filter, knock-back, the shot cadence and the mended faults.
+#include <gtest/gtest.h>
+
+#include "battle/BattleRandom.h"
+#include "battle/Bullet_missile.h"
+#include "battle/Bullet_parabola.h"
+#include "battle/Damage.h"
+#include "battle/Result.h"
+#include "battle/Unit_ai.h"
+#include "battle/Unit_attack.h"
+#include "battle/Unit_var.h"
+#include "battle/Units_upgrade.h"
+#include "tests/battle/battle_support.h"
+
+namespace {
+
+using game::BattleRandom;
+using game::Unit;
+using game::Units;
+using game::Unit_var;
+
+Unit* Spawn(int team, int id, eng::Vec2 at) {
+  eng::GameObject* o = Units::Make_newUnit(team, id);
+  o->set_world_position(at);
+  return o->get_component<Unit>();
+}
+
+TEST(Stats, TheFormulaRaisesRateStatsByTheirBaseAndFixedStatsByTheirStep) {
+  test::BattleWorld w;
+  // Unit 499: hp 60, ap 8, ap_speed 3 after conversion; settings: hp +0.1, ap_speed +0.1 a level.
+  EXPECT_FLOAT_EQ(Unit_var::Compute(0, 499).hp_max, 60);
+  game::userData::set_buff("buff_hp", 2);
+  game::Units_upgrade::Add_upgradeCount(0);
+  EXPECT_FLOAT_EQ(Unit_var::Cached(0, 499).hp_max, 60 + 60 * 0.1f * 3);
+  EXPECT_FLOAT_EQ(Unit_var::Cached(0, 499).hp_regen, Unit_var::Cached(0, 499).hp_max / 60);
+  EXPECT_FLOAT_EQ(Unit_var::Compute(0, 499).ap_speed, 4.5f / 3);
+  game::userData::set_buff("buff_ap_speed", 5);
+  Unit_var::ClearStatsCache();
+  EXPECT_FLOAT_EQ(Unit_var::Cached(0, 499).ap_speed, 4.5f / (3 + 3 * 0.1f * 5));
+  // A melee soldier keeps its table range; a fixed stat adds its step per level.
+  EXPECT_FLOAT_EQ(Unit_var::Compute(0, 499).ap_range, 1);
+  game::userData::set_buff("buff_hit_rate", 5);
+  EXPECT_FLOAT_EQ(Unit_var::Compute(0, 499).hit_rate, 1 + 0.01f * 5);
+  // Enemies read their table and never dodge.
+  EXPECT_FLOAT_EQ(Unit_var::Compute(1, 0).hp_max, 20);
+  EXPECT_FLOAT_EQ(Unit_var::Compute(1, 0).dodge_rate, 0);
+}
+
+TEST(Stats, TheCacheFollowsTheFocusedLeaderAndTheBattlesUpgrades) {
+  test::BattleWorld w;
+  const float before = Unit_var::Cached(0, 499).ap;
+  game::Units_upgrade::Add_upgradeCount(3);
+  EXPECT_FLOAT_EQ(Unit_var::Cached(0, 499).ap, before + before * 0.05f);
+  game::userData::data_ingame["1"]["buff_ap"] = "10";
+  game::Lobby::focused_leaderId = 1;
+  EXPECT_FLOAT_EQ(Unit_var::Cached(0, 499).ap, before + before * 0.05f * 11);
+  EXPECT_FLOAT_EQ(Unit_var::Cached(0, 499).ap, Unit_var::Compute(0, 499).ap);
+}
+
+TEST(Stats, AnAllyWithAnEmptyAttackSpeedShootsAtAFiniteInterval) {
+  test::BattleWorld w;
+  EXPECT_FLOAT_EQ(Unit_var::Compute(0, 777).ap_speed, 4.5f);  // no such row: every column reads 0
+}
+
+struct HitCase {
+  const char* what;
+  std::deque<float> rolls;  // hit, critical, then the defender's dodge and defence
+  float dodge, dpRate;
+  float expectLoss;
+};
+
+TEST(Combat, HitCriticalDodgeAndDefenceFollowTheirRolls) {
+  // Soldier 499 hits for 8; its critical bonus is 8 * 1 + 8 (rate stat plus the table value once more).
+  const HitCase table[] = {
+      {"a plain hit", {0.5f, 0.9f, 0.9f, 0.9f}, 0, 0, 8},
+      {"a critical hit", {0.5f, 0.0f, 0.9f, 0.9f}, 0, 0, 24},
+      {"an enemy never dodges, whatever its roll", {0.5f, 0.9f, 0.0f, 0.9f}, 0, 0, 8},
+      {"a zombie without defence points takes a defended hit whole", {0.5f, 0.9f, 0.9f, 0.0f}, 0, 0, 8},
+  };
+  for (const auto& c : table) {
+    SCOPED_TRACE(c.what);
+    test::BattleWorld w;
+    test::StartBattle(w);
+    Unit* s = test::Soldiers()[0];
+    Unit* e = Spawn(1, 0, s->pos() + eng::Vec2{0.5f, 0});
+    s->ai->Set_target(&e->game_object());
+    e->var->set_hp(1000);
+    const float hp = e->var->hp();
+    BattleRandom::Script(c.rolls);
+    // An enemy has no dodge; the defence of zombies is 0 points: the hit is whole or nothing.
+    s->attack->Hit(0);
+    w.frame();
+    EXPECT_FLOAT_EQ(hp - e->var->hp(), c.expectLoss);
+  }
+}
+
+TEST(Combat, SplashFallsOffWithDistanceAndSparesTheMainDefenderAndAllies) {
+  EXPECT_FLOAT_EQ(game::Damage::SplashShare(2, 0.5f), 0.75f);
+  EXPECT_FLOAT_EQ(game::Damage::SplashShare(2, 2), 0);
+  EXPECT_FLOAT_EQ(game::Damage::SplashShare(2, 3), 0);
+  EXPECT_FLOAT_EQ(game::Damage::SplashShare(0, 1), 0);
+
+  test::BattleWorld w;
+  test::StartBattle(w);
+  Unit* gunner = Spawn(0, 512, {-3, 2});  // splash range 2
+  Unit* main = Spawn(1, 0, {0, 2});
+  Unit* near = Spawn(1, 0, {0.5f, 2});
+  Unit* ally = Spawn(0, 499, {-0.5f, 2});
+  w.frame();
+  const float mainHp = main->var->hp(), nearHp = near->var->hp(), allyHp = ally->var->hp();
+  auto* d = main->game_object().add_component<game::Damage>();
+  BattleRandom::Script({0.9f, 0.9f});  // the main defender's dodge and defence rolls
+  d->Set(gunner, 0, 10, false);
+  w.frame();
+  EXPECT_FLOAT_EQ(mainHp - main->var->hp(), 10) << "hit once, not splashed too";
+  EXPECT_FLOAT_EQ(nearHp - near->var->hp(), 7.5f);
+  EXPECT_FLOAT_EQ(ally->var->hp(), allyHp);
+}
+
+TEST(Combat, TwoSplashesInOneFrameKillAnEnemyOnce) {
+  test::BattleWorld w;
+  test::StartBattle(w);
+  Unit* gunner = Spawn(0, 512, {-3, 2});
+  Unit* a = Spawn(1, 0, {0, 2});
+  Unit* b = Spawn(1, 0, {3, 2});
+  Unit* victim = Spawn(1, 0, {0.1f, 2});
+  w.frame();
+  victim->var->set_hp(1);
+  const int victimId = victim->uniqueId();
+  const int kills = game::Result::killCount();
+  const int zombiesBefore = static_cast<int>(Units::pool_enemy.size());
+  for (Unit* target : {a, b}) {
+    auto* d = target->game_object().add_component<game::Damage>();
+    d->Set(gunner, 0, 10, false);
+    d->pos_dmgCenter = {0, 2};
+  }
+  BattleRandom::Script({0.9f, 0.9f, 0.9f, 0.9f});
+  w.frame();
+  EXPECT_EQ(game::Result::killCount() - kills, 1);
+  EXPECT_EQ(static_cast<int>(Units::pool_enemy.size()), zombiesBefore - 1);
+  EXPECT_EQ(Units::pool_enemy.count(victimId), 0u);
+}
+
+TEST(Combat, AKnockBackPushesAQuarterOfItsPowerOverHalfASecond) {
+  test::BattleWorld w;
+  test::StartBattle(w);
+  Unit* e = Spawn(1, 0, {4, 0});
+  // A push runs while the battle is paused too; paused, nothing else moves the unit.
+  Units::PauseMoving();
+  const eng::Vec2 start = e->pos();
+  auto* k = e->game_object().add_component<game::Knockback>();
+  k->Init(&Units::base()->game_object(), 2.8f);
+  w.until([&] { return e->game_object().get_component<game::Knockback>() == nullptr; }, 1);
+  EXPECT_NEAR(e->pos().x - start.x, 0.7f, 0.05f);
+  EXPECT_NEAR(e->pos().y, start.y, 1e-4f);
+}
+
+TEST(Combat, ARefusedShotLeavesTheUnitFreeToShootAgain) {
+  test::BattleWorld w;
+  test::StartBattle(w);
+  Unit* s = test::Soldiers()[0];
+  s->ai->Remove_agent();
+  s->game_object().set_world_position({2, 0});
+  // The exact range: the AI's test (<= 1) says in range, the shot's (< 1) says out.
+  Unit* e = Spawn(1, 0, {3, 0});
+  s->ai->Set_target(&e->game_object());
+  s->ai->timer_attack = 10;
+  s->attack->Shoot();
+  EXPECT_FALSE(s->attack->isProcess);
+  EXPECT_FALSE(s->isFreeze);
+  e->game_object().set_world_position({2.5f, 0});
+  s->attack->Shoot();
+  EXPECT_TRUE(s->attack->isProcess);
+  EXPECT_TRUE(s->attack->isDelayToShoot);
+}
+
+TEST(Combat, AShotWindsUpForItsDelayAndTheNextWaitsForTheInterval) {
+  test::BattleWorld w;
+  test::StartBattle(w);
+  Unit* s = test::Soldiers()[0];
+  Unit* e = Spawn(1, 0, s->pos() + eng::Vec2{0.5f, 0});
+  e->var->set_hp(1000);
+  s->ai->Set_target(&e->game_object());
+  s->ai->Set_attack();
+  s->ai->timer_attack = 10;
+  s->attack->Shoot();
+  ASSERT_TRUE(s->attack->isDelayToShoot);
+  EXPECT_FLOAT_EQ(s->attack->delayToShoot, 0.2f);
+  w.until([&] { return !s->attack->isProcess; }, 1);
+  EXPECT_LT(s->ai->timer_attack, 0.05f);
+  // The next shot needs ap_speed (1.5 s) more.
+  s->ai->timer_attack = 1.4f;
+  s->attack->Shoot();
+  EXPECT_FALSE(s->attack->isProcess);
+}
+
+TEST(Bullets, ArcHeightsStayFiniteAndFollowTheTable) {
+  EXPECT_FLOAT_EQ(game::Bullet_parabola::Height({0, 0}, {3, 0}, 6), 3);
+  EXPECT_FLOAT_EQ(game::Bullet_parabola::Height({0, 0}, {3, 0}, 512), 2);
+  EXPECT_FLOAT_EQ(game::Bullet_missile::Height({0, 0}, {0.5f, 0}, 534), 9);
+  EXPECT_FLOAT_EQ(game::Bullet_missile::Height({0, 0}, {2, 0}, 534), 5);
+  EXPECT_FLOAT_EQ(game::Bullet_missile::Height({0, 0}, {2, 0}, 536), 6);
+  const float straightDown = game::Bullet_missile::Height({1, 3}, {1, 0}, 534);
+  EXPECT_TRUE(std::isfinite(straightDown));
+  const eng::Vec2 p = game::BulletFlight::Parabola({1, 3}, {1, 0}, straightDown, 0.5f);
+  EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+  EXPECT_FLOAT_EQ(game::BulletFlight::LaunchDistance({0, 0}, {0.1f, 0}), 1.5f);
+  EXPECT_FLOAT_EQ(game::BulletFlight::LaunchDistance({0, 0}, {5, 0}), 2.2f);
+}
+
+}  // namespace
