@@ -2,6 +2,8 @@
 // and the state hub's views.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "shell/debug.h"
 #include "shell/firebase.h"
 #include "shell/settings.h"
+#include "shell/Tutorial.h"
 #include "shell/states.h"
 #include "shell/time.h"
 #include "shell/v.h"
@@ -305,6 +308,27 @@ TEST_F(PreferenceWipe, DroppingTheMarkerBringsTheWipeBackAtTheNextLaunch) {
   Launch();
   EXPECT_FALSE(eng::prefs().has("rank_highScore"));
   EXPECT_TRUE(eng::prefs().has("tutorial_is_tutorial"));
+}
+
+TEST_F(PreferenceWipe, AnOlderVersionsSaveIsNeverWipedAndItsOwnTutorialMarkerIsToldApartFromOurs) {
+  struct Case {
+    const char* name;
+    bool legacy_marker;
+  };
+  for (const Case c : {Case{"the older version finished the tutorial", true}, Case{"it had not", false}}) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(path_);
+    eng::prefs().open(path_);
+    eng::prefs().set_string("key_data_outgame", "legacy");
+    if (c.legacy_marker) eng::prefs().set_int("tutorial_is_tutorial", 1);
+    eng::prefs().flush();
+    Launch();
+    EXPECT_EQ(eng::prefs().get_string("key_data_outgame"), "legacy");
+    EXPECT_EQ(game::Tutorial::hadLegacyMarker, c.legacy_marker);
+    // A second launch before the migration finished still tells the two apart.
+    Launch();
+    EXPECT_EQ(game::Tutorial::hadLegacyMarker, c.legacy_marker);
+  }
 }
 
 class StateHub : public testing::Test {
