@@ -73,15 +73,6 @@ void set_button(eng::Button* b, bool on, int caption) {
 // The gate of a tutorial-bound button: open once the tutorial is finished, or at its one step.
 bool gate(int step) { return Tutorial::isTutorialClear() || Tutorial::processId == step; }
 
-// The leader table's "price": a currency name, "." and an amount; a bare amount is a gem amount.
-std::pair<std::string, std::string> leader_price(int leaderId) {
-  const Record* row = json_leader::data().find(tool::StrN(leaderId));
-  const std::string price = row ? std::string(row->text("price")) : std::string();
-  const size_t dot = price.find('.');
-  if (dot == std::string::npos) return {"gem", price};
-  return {price.substr(0, dot), price.substr(dot + 1)};
-}
-
 }  // namespace
 
 lobby_calls lobby_calls::defaults() {
@@ -97,6 +88,14 @@ lobby_calls& Lobby::calls() { return g_calls; }
 
 int Lobby::exp() { return userData::exp_leader(); }
 void Lobby::set_exp(int value) { userData::set_exp_leader(value); }
+
+std::pair<std::string, std::string> Lobby::LeaderPrice(int leaderId) {
+  const Record* row = json_leader::data().find(tool::StrN(leaderId));
+  const std::string price = row ? std::string(row->text("price")) : std::string();
+  const size_t dot = price.find('.');
+  if (dot == std::string::npos) return {"gem", price};
+  return {price.substr(0, dot), price.substr(dot + 1)};
+}
 
 bool Lobby::isOwned(int leaderId) {
   const std::vector<int> owned = userData::myLeaderIds();
@@ -299,7 +298,7 @@ eng::Task<void> Lobby::Press_unlockLeader() {
   Sound::Playsfx("click");
   Close_tips();
   if (isOwned()) co_return;
-  const auto [currency, amount] = leader_price(focused_leaderId);
+  const auto [currency, amount] = LeaderPrice(focused_leaderId);
   if (currency != "gem") co_return;
   const int leader = focused_leaderId;
   const int gems = co_await Resource::getValue("GEM");

@@ -3,6 +3,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "platform/core/object.h"
 #include "platform/core/task.h"
@@ -80,6 +81,9 @@ class Lobby {
   // Selects the focused leader (saving only when it changes), then starts the battle.
   static void Set_startConquest();
 
+  // The leader table's "price" as its currency and amount texts ("gem.500" gives "gem" and "500");
+  // a bare amount is a gem amount.
+  static std::pair<std::string, std::string> LeaderPrice(int leaderId);
   // Whether the leader is in the owned list.
   static bool isOwned(int leaderId);
   static bool isOwned() { return isOwned(focused_leaderId); }

@@ -49,15 +49,6 @@ std::string replace_marks(std::string text, const std::string& with) {
   return text;
 }
 
-// The leader table's "price": a currency name, "." and an amount; a bare amount is a gem amount.
-std::pair<std::string, std::string> leader_price(int leaderId) {
-  const Record* row = json_leader::data().find(tool::StrN(leaderId));
-  const std::string price = row ? std::string(row->text("price")) : std::string();
-  const size_t dot = price.find('.');
-  if (dot == std::string::npos) return {"gem", price};
-  return {price.substr(0, dot), price.substr(dot + 1)};
-}
-
 }  // namespace
 
 void Dialog::Show_unlockTechSlot(int slotId, int price) {
@@ -74,7 +65,7 @@ void Dialog::Show_researchTech(int techId) {
 }
 
 void Dialog::Show_unlockLeader() {
-  const auto [type, value] = leader_price(Lobby::focused_leaderId);
+  const auto [type, value] = Lobby::LeaderPrice(Lobby::focused_leaderId);
   const std::string name = json_leader::data().contains(tool::StrN(Lobby::focused_leaderId))
                                ? json_leader::name(Lobby::focused_leaderId)
                                : std::string();
