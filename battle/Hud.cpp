@@ -13,6 +13,7 @@
 #include "data/json.h"
 #include "data/prefs.h"
 #include "data/userData.h"
+#include "lobby/Dialog_collection.h"
 #include "lobby/Lobby_leader.h"
 #include "platform/core/log.h"
 #include "platform/ui/animator.h"
@@ -143,7 +144,7 @@ hud_calls hud_calls::defaults() {
       .Fund_Show = none,
       .Pass_Show = none,
       .Bank_Show = none,
-      .Dialog_collection_Show = none,
+      .Dialog_collection_Show = &Dialog_collection::Show,
       .Dialog_attendance_Show = none,
       .Lobby_leader_Hide_tip_ideaPiece = &Lobby_leader::Hide_tip_ideaPiece,
   };

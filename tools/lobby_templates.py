@@ -370,6 +370,13 @@ def research_entry():
     ])])
 
 
+def research_prefabs():
+    """The overview's entries and the tree view's neighbours, made one per research at run time."""
+    write("research_item", research_entry())
+    write("research_tree_node", node("item", rect(size=[300, 96]), [image("ui/btn_tree_node", raycast=True), BUTTON],
+                                     [node("t", rect(fill=True, pos=[0, 2], size=[-20, -12]), [label(24, "#FFFFFF", bold=True)])]))
+
+
 def research_overview():
     def group(name):
         entries = [dict(research_entry(), active=False)] if name == "complete" else []
@@ -390,7 +397,7 @@ def research_overview():
             node("btn_tree", foot, [image("ui/btn_orange", raycast=True), BUTTON],
                  [node("icon", rect(pos=[0, 3], size=[70, 70]), [image("ui/icon_tree", preserve=True)])]),
         ]),
-        scroll("scrollView", rect(anchor_min=[0, 0], anchor_max=[1, 1], pos=[0, 14], size=[-20, -404]), contents=[content]),
+        scroll("scrollView", rect(anchor_min=[0, 0], anchor_max=[1, 1], pos=[0, -58], size=[-20, -395]), contents=[content]),
         close_corner("btn_x"),
         pill("btn_close", dict(foot, pos=[150, 28]), "ui/btn_grey"),
         node("close_high", dict(foot, pos=[150, 28]), None,
@@ -501,6 +508,7 @@ def main():
     collection(strs)
     maps(strs)
     leader_info()
+    research_prefabs()
     research_overview()
     research_tree()
     finish_research()

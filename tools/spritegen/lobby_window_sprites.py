@@ -154,6 +154,11 @@ def widgets():
                              ("arrow_down", "M35 58 L64 24 H46 V6 H24 V24 H6 Z", "Arrow down to the researches opened.")):
         emit(f"ui/{name}.svg", 70, 64, comment, [
             f'<path d="{d}" fill="#F2C94C" stroke="{INK}" stroke-width="4" stroke-linejoin="round"/>'])
+    emit("ui/badge_new.svg", 32, 32, "New-reward badge: a red dot with a light rim.", [
+        '<circle cx="16" cy="17" r="13" fill="#000000" opacity="0.3"/>',
+        f'<circle cx="16" cy="15" r="13" fill="#E0452B" stroke="{INK}" stroke-width="3"/>',
+        '<circle cx="12" cy="11" r="4" fill="#FFB8A8"/>',
+    ])
     emit("ui/band.svg", 660, 236, "Band behind a row of neighbouring researches.", [
         f'<path d="{rr(4, 4, 652, 228, 16)}" fill="#D9CBA0" stroke="{INK}" stroke-width="3" opacity="0.9"/>'])
 

@@ -1,0 +1,179 @@
+#include "lobby/Lobby_leader_info.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "data/json.h"
+#include "data/json_levelReward.h"
+#include "data/json_upgrade_item.h"
+#include "data/userData.h"
+#include "platform/core/log.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/label.h"
+#include "shell/Sound.h"
+#include "shell/Tutorial.h"
+#include "shell/reset_registry.h"
+#include "shell/screenFitter.h"
+#include "shell/states.h"
+#include "shell/tool.h"
+#include "shell/v.h"
+
+namespace game {
+namespace {
+
+const bool registered = ResetRegistry::add("Lobby_leader_info", &Lobby_leader_info::Reset);
+
+eng::Ref<eng::Label> label_ref(eng::GameObject* from, std::string_view path) {
+  eng::Label* l = v::label_at(from, path);
+  return l ? l->ref_as<eng::Label>() : eng::Ref<eng::Label>{};
+}
+
+eng::Ref<eng::GameObject> node_ref(eng::GameObject* from, std::string_view path) {
+  eng::GameObject* o = from ? from->find(path) : nullptr;
+  return o ? o->ref() : eng::Ref<eng::GameObject>{};
+}
+
+void wire(eng::GameObject* o, std::function<void()> fn) {
+  if (auto* b = o ? o->get_component<eng::Button>() : nullptr) b->on_click.add(std::move(fn));
+}
+
+}  // namespace
+
+const Lobby_leader_info::Stat Lobby_leader_info::kStats[17] = {
+    {"research_speed", 151}, {"extra_resource", 153}, {"extra_resource_rate", 155}, {"hp", 138},
+    {"hp_regeneration", 139}, {"ap", 141},            {"hit_rate", 144},            {"ap_range", 143},
+    {"ap_speed", 142},        {"critical_rate", 147}, {"critical_damage", 148},     {"dp", 149},
+    {"dp_rate", 150},         {"splash_range", 145},  {"move_speed", 140},          {"sight", 146},
+    {"dodge_rate", 154},
+};
+
+void Lobby_leader_info::Pre() {
+  states::OnHideWindowsAll.add(&Lobby_leader_info::OnHide, &tr);
+  eng::GameObject* ui = v::trUI();
+  eng::GameObject* root = ui ? ui->find("window/leaderInfo") : nullptr;
+  if (!root) {
+    eng::Log::error("Lobby_leader_info: no window \"window/leaderInfo\" under the UI root");
+    return;
+  }
+  tr = root->ref();
+  trContent = node_ref(root, "layout/scrollView/viewport/content");
+  trItems = node_ref(root, "layout/scrollView/viewport/content/items");
+  trTip = node_ref(root, "layout/tip");
+  t_title = label_ref(root, "layout/t_title");
+  t_desc = label_ref(root, "layout/t_desc");
+  t_close = label_ref(root, "layout/close/t");
+  t_noty = label_ref(root, "layout/t_noty");
+  t_nextLevel = label_ref(root, "layout/rewards/t");
+  t_nextLevelGem = label_ref(root, "layout/rewards/t_gem");
+  t_nextLevelIdea = label_ref(root, "layout/rewards/t_idea");
+  wire(root->find("layout/tip/textbox"), &Press_tip);
+  wire(root->find("layout/btn_close"), &Press_close);
+  wire(root->find("layout/btn_x"), &Press_close);
+  if (eng::GameObject* content = trContent.get()) {
+    for (const Stat& s : kStats) {
+      const std::string key = s.key;
+      wire(content->find("items/" + key), [key] { Press_item(key); });
+    }
+    screenFitter::Set_pivotCenter(content);
+  }
+  if (trTip) trTip->set_active(false);
+  tool::HideLayout(root);
+}
+
+void Lobby_leader_info::Show() {
+  tool::ShowWindow(key, tr.get());
+  SetUI();
+}
+
+void Lobby_leader_info::SetUI() {
+  tool::SetLabel(t_title.get(), json::strUI(107));
+  tool::SetLabel(t_desc.get(), json::strUI(108));
+  tool::SetLabel(t_close.get(), json::strUI(91));
+  tool::SetLabel(t_noty.get(), json::strUI(109));
+  tool::SetLabel(t_nextLevel.get(), json::strUI(159));
+
+  const std::string next = tool::StrN(userData::levelID_leader() + 1);
+  if (const Record* row = json_levelReward::data().find(next)) {
+    tool::SetLabel(t_nextLevelGem.get(), row->text("gem"));
+    tool::SetLabel(t_nextLevelIdea.get(), row->text("idea"));
+  } else {
+    tool::SetLabel(t_nextLevelGem.get(), "-");
+    tool::SetLabel(t_nextLevelIdea.get(), "-");
+  }
+
+  eng::GameObject* items = trItems.get();
+  if (!items) return;
+  const std::vector<int> unlocked = userData::unlocked_upgrade_itemIds();
+  for (const auto& [id, row] : json_upgrade_item::data()) {
+    if (row.text("leader").empty()) continue;
+    const std::string key(row.text("key"));
+    eng::GameObject* item = items->find(key);
+    if (!item) {
+      eng::Log::warn("Lobby_leader_info: no stat row \"" + key + "\"");
+      continue;
+    }
+    if (eng::Label* l = v::label_at(item, "t_value"))
+      tool::SetLabel(l, tool::StrN(userData::buff("buff_" + key) + 1));
+    if (eng::Label* l = v::label_at(item, "t")) tool::SetLabel(l, json_upgrade_item::name(id));
+    if (eng::GameObject* icon = item->find("icon")) {
+      if (auto* img = icon->get_component<eng::Image>()) img->set_sprite("icon/upgrade_item/" + tool::StrN(id));
+    }
+    if (eng::GameObject* lock = item->find("lock"))
+      lock->set_active(std::find(unlocked.begin(), unlocked.end(), id) == unlocked.end());
+  }
+}
+
+std::string Lobby_leader_info::GetLevelId(std::string_view type) {
+  for (const auto& [level, row] : json_levelReward::data())
+    if (row.text("upgrade") == type) return level;
+  return "";
+}
+
+void Lobby_leader_info::Press_item(const std::string& type) {
+  eng::GameObject* tip = trTip.get();
+  if (!tip) return;
+  tip->set_active(false);
+  if (eng::Label* l = v::label_at(tip, "textbox/t_title")) tool::SetLabel(l, json::strUIs(type));
+  std::string text;
+  for (const Stat& s : kStats)
+    if (type == s.key) text = json::strUI(s.desc);
+  if (const std::string level = GetLevelId(type); !level.empty()) {
+    std::string line = json::strUI(156);
+    if (size_t at = line.find("##"); at != std::string::npos) line.replace(at, 2, tool::StrN(tool::ToInt(level) + 1));
+    text += "\n<color=#6F3D28>" + line + "</color>";
+  }
+  if (eng::Label* l = v::label_at(tip, "textbox/t")) tool::SetLabel(l, text);
+  tip->set_active(true);
+  eng::GameObject* row = trContent ? trContent->find("items/" + type) : nullptr;
+  if (eng::GameObject* box = tip->find("textbox"); box && row) {
+    const eng::Vec2 at = row->world_position();
+    box->set_world_position({at.x, at.y + 0.2f});
+  }
+}
+
+void Lobby_leader_info::Press_tip() {
+  if (trTip) trTip->set_active(false);
+}
+
+void Lobby_leader_info::Press_close() {
+  Sound::Playsfx("click");
+  if (trTip) trTip->set_active(false);
+  if (Tutorial::isTutorialClear()) {
+    OnHide();
+  } else if (Tutorial::processId == 8) {
+    OnHide();
+    Tutorial::Show(9);
+  }
+}
+
+void Lobby_leader_info::OnHide() {
+  if (states::isOpened(key)) tool::HideWindow(key, tr.get());
+}
+
+void Lobby_leader_info::Reset() {
+  tr = trContent = trItems = trTip = {};
+  t_title = t_desc = t_close = t_noty = t_nextLevel = t_nextLevelGem = t_nextLevelIdea = {};
+}
+
+}  // namespace game
