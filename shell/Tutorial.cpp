@@ -112,6 +112,8 @@ void Tutorial::Show_next() {
   if (eng::GameObject* p = panel(processId)) p->set_active(false);
   int next = processId + 1;
   if (next == 8) next = 9;
+  // The step moves before Show looks at it, so moving into step 10 this way pauses the units.
+  processId = next;
   Show(next);
   if (eng::Button* b = next_button(next)) {
     // One handler per panel: a panel shown twice must not advance twice per press.

@@ -2,6 +2,7 @@
 // panels that are missing, the next buttons, and a finish that runs once.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -75,14 +76,25 @@ TEST_F(TutorialSteps, show_next_from_step_seven_shows_step_nine) {
   EXPECT_FALSE(shown(8));
 }
 
-TEST_F(TutorialSteps, leaving_step_ten_pauses_the_units) {
-  Tutorial::OnShow();
-  Tutorial::Show(9);
-  Tutorial::Show(10);
-  EXPECT_EQ(paused, 0);
-  Tutorial::Show_next();
-  EXPECT_EQ(Tutorial::processId, 11);
-  EXPECT_EQ(paused, 1);
+TEST_F(TutorialSteps, step_ten_pauses_the_units_entered_by_the_next_step_or_left_by_a_jump) {
+  struct Case {
+    const char* name;
+    std::function<void()> act;
+    int pauses;
+  };
+  const Case cases[] = {
+      {"9 to 10 by the next step", [] { Tutorial::Show(9), Tutorial::Show_next(); }, 1},
+      {"9 to 10 by a jump (the waves)", [] { Tutorial::Show(9), Tutorial::Show(10); }, 0},
+      {"10 left by a jump", [] { Tutorial::Show(9), Tutorial::Show(10), Tutorial::Show(12); }, 1},
+      {"10 to 11 by the next step", [] { Tutorial::Show(9), Tutorial::Show(10), Tutorial::Show_next(); }, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Tutorial::OnShow();
+    paused = 0;
+    c.act();
+    EXPECT_EQ(paused, c.pauses);
+  }
 }
 
 TEST_F(TutorialSteps, nothing_moves_once_the_save_holds_the_finished_flag_whatever_its_value) {
