@@ -1,0 +1,154 @@
+// A headless battle on the shipped map 0 with N live units fighting (half soldiers, half zombies,
+// too tough to die, so N stays): BM_BattleSim/N steps the simulation only, BM_BattleRender/N adds
+// the software render at 720x1280. Each reports its median frame time, the render also as a
+// multiple of the drawing floor, and N = 1000 its cost over N = 250.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "battle/StageManager.h"
+#include "battle/Unit.h"
+#include "battle/Unit_var.h"
+#include "battle/Units.h"
+#include "bench/floor.h"
+#include "data/json_config.h"
+#include "data/json_enemy.h"
+#include "data/json_map.h"
+#include "data/json_unit.h"
+#include "data/json_upgrade_item.h"
+#include "data/json_wave.h"
+#include "data/userData.h"
+#include "lobby/Lobby.h"
+#include "platform/app/screen.h"
+#include "platform/app/ui_bridge.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/scene.h"
+#include "platform/core/task.h"
+#include "platform/core/time.h"
+#include "platform/render/renderer.h"
+#include "platform/res/resources.h"
+#include "platform/ui/ui_system.h"
+#include "platform/world/world.h"
+#include "shell/Ingame.h"
+#include "shell/gameStarter.h"
+#include "shell/register_components.h"
+#include "shell/reset_registry.h"
+#include "shell/states.h"
+#include "shell/v.h"
+
+namespace {
+
+nlohmann::json read(const std::string& path) {
+  std::ifstream f(path);
+  return nlohmann::json::parse(f, nullptr, false);
+}
+
+void build(int n) {
+  eng::Log::set_stderr(false);
+  game::ResetRegistry::reset_all();
+  eng::Scene::main().clear();
+  eng::Scheduler::reset();
+  eng::Time::reset();
+  eng::Screen::set_view(720, 1280, {0, 0});
+  eng::Resources::set_roots({GAME_ASSETS_DIR});
+  eng::register_ui_components();
+  eng::register_world_components();
+  game::register_components();
+  eng::World::attach(eng::Scene::main());
+  eng::Resources::instantiate("scene/main", nullptr);
+  if (auto* starter = game::v::trSystem()->get_component<game::gameStarter>()) eng::Scene::main().destroy(starter);
+  eng::Scene::main().flush_destroys();
+  const std::string dir = std::string(GAME_ASSETS_DIR) + "/tables/";
+  nlohmann::json strs = read(dir + "8390_strs.json");
+  game::json_config::Load(strs["config"]);
+  game::json_unit::Load(strs["unit"]);
+  game::json_enemy::Load(strs["enemy"]);
+  game::json_map::Load(strs["map"]);
+  game::json_upgrade_item::Load(strs["upgrade_item"]);
+  game::json_wave::Load(read(dir + "8390_wave.json"));
+  game::json_wave::LoadUnits(read(dir + "8390_wave_units.json")["units"]);
+  game::userData::data_outgame["IS_TUTORIAL"] = "t";
+  game::userData::data_ingame["0"];
+  game::Lobby::focused_leaderId = 0;
+  game::userData::set_selectedMapId(0);
+  game::states::stateScene = "lobby";
+  eng::Random::shared().set_seed(11);
+
+  game::Ingame::Continue();
+  for (int i = 0; i < 120 && game::states::stateScene != "battle"; ++i) eng::Scene::main().frame(1.0 / 60);
+  // Waves would add enemies of their own: the population is the benchmark's.
+  if (auto* sys = game::v::trSystem())
+    for (auto* c : sys->get_components<eng::Component>())
+      if (std::string(c->type_name()) == "Wave") eng::Scene::main().destroy(c);
+  eng::Random rng(5);
+  for (int i = 0; i < n; ++i) {
+    const int team = i % 2;
+    eng::GameObject* o = game::Units::Make_newUnit(team, team == 0 ? 499 : 0);
+    if (!o) continue;
+    o->set_world_position({team == 0 ? rng.range(-6.0f, 2.0f) : rng.range(-2.0f, 8.0f), rng.range(-5.0f, 5.0f)});
+    if (auto* u = o->get_component<game::Unit>()) u->var->set_hp(1e9f);
+  }
+  if (game::Unit* camp = game::Units::base()) camp->var->set_hp(1e12f);
+  for (int i = 0; i < 60; ++i) eng::Scene::main().frame(1.0 / 60);
+}
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+std::map<std::string, double> g_median250;
+
+void report(benchmark::State& state, const char* name, std::vector<double>& times) {
+  const double m = median(times);
+  state.counters["median_ms"] = m * 1000;
+  state.counters["live_units"] = static_cast<double>(game::Units::all_units.size());
+  if (state.range(0) == 250) g_median250[name] = m;
+  if (state.range(0) == 1000 && g_median250.count(name) && g_median250[name] > 0)
+    state.counters["cost1000_over_250"] = m / g_median250[name];
+}
+
+void BM_BattleSim(benchmark::State& state) {
+  build(static_cast<int>(state.range(0)));
+  std::vector<double> times;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    eng::Scene::main().frame(1.0 / 60);
+    times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+  }
+  report(state, "sim", times);
+  eng::Scene::main().clear();
+}
+BENCHMARK(BM_BattleSim)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_BattleRender(benchmark::State& state) {
+  build(static_cast<int>(state.range(0)));
+  auto r = eng::Renderer::create_offscreen(720, 1280);
+  eng::Renderer::set_current(r.get());
+  std::vector<double> times;
+  bench::FloorTimer timer;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    eng::Scene::main().frame(1.0 / 60);
+    r->begin_frame({0.16f, 0.18f, 0.12f, 1});
+    eng::World::render(*r);
+    eng::ui_bridge::render(*r);
+    r->end_frame();
+    times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+  }
+  timer.report(state);
+  report(state, "render", times);
+  eng::Renderer::set_current(nullptr);
+  eng::Scene::main().clear();
+}
+BENCHMARK(BM_BattleRender)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,104 @@
+// The wave controller: entries on their second, one start a frame, spawn spacing by speed, the
+// end check with a risen zombie, and the skip for gems.
+#include <gtest/gtest.h>
+
+#include "battle/Wave.h"
+#include "data/Resource.h"
+#include "platform/core/time.h"
+#include "tests/battle/battle_support.h"
+
+namespace {
+
+using game::Units;
+using game::Wave;
+
+Wave* wave() { return game::v::trSystem()->get_component<Wave>(); }
+
+TEST(Waves, EntriesDueTogetherStartOnConsecutiveFrames) {
+  test::BattleWorld w;
+  test::StartBattle(w);
+  Wave* wv = wave();
+  ASSERT_NE(wv, nullptr);
+  // Both entries are due once the wave clock passes 3 s.
+  wv->timer = 5;
+  ASSERT_EQ(wv->data.size(), 2u);
+  w.frame();
+  EXPECT_EQ(wv->data.size(), 1u);
+  w.frame();
+  EXPECT_TRUE(wv->data.empty());
+  EXPECT_FALSE(wv->isPlay);
+}
+
+struct SpacingCase {
+  float speed;
+  double realSecondsBetween;
+};
+
+TEST(Waves, SpawnSpacingShrinksWithTheSquareOfTheSpeed) {
+  const SpacingCase table[] = {{1, 1.0}, {2, 0.25}, {0.75f, 1.0 / (0.75 * 0.75)}};
+  for (const auto& c : table) {
+    SCOPED_TRACE(c.speed);
+    test::BattleWorld w;
+    test::StartBattle(w);
+    eng::Time::set_time_scale(c.speed);
+    // The first entry: two enemies, one second apart in wave time.
+    std::vector<double> at;
+    size_t seen = Units::pool_enemy.size();
+    const double t0 = eng::Time::unscaled_time();
+    for (int i = 0; i < 60 * 6 && at.size() < 2; ++i) {
+      w.frame();
+      if (Units::pool_enemy.size() > seen) {
+        at.push_back(eng::Time::unscaled_time() - t0);
+        seen = Units::pool_enemy.size();
+      }
+    }
+    ASSERT_EQ(at.size(), 2u);
+    EXPECT_NEAR(at[1] - at[0], c.realSecondsBetween, 1.5 / 60);
+    eng::Time::set_time_scale(1);
+  }
+}
+
+TEST(Waves, ARisenZombieHoldsTheWaveUntilItIsGoneAndIsNotCounted) {
+  test::BattleWorld w;
+  test::StartBattle(w);
+  Wave* wv = wave();
+  wv->data.clear();
+  wv->isPlay = false;
+  wv->targetKillCount = 0;
+  game::Unit* zombie = Units::Make_newUnit(1, 499)->get_component<game::Unit>();
+  w.frames(3);
+  EXPECT_EQ(wv->levelId, 0);
+  zombie->Die(nullptr);
+  EXPECT_EQ(wv->killCount(), 0);
+  w.frames(2);
+  EXPECT_EQ(wave()->levelId, 1);
+}
+
+struct SkipCase {
+  int level;
+  int gems;
+  bool skips;
+};
+
+TEST(Waves, ASkipCostsTwoGemsALevelPlusTwoAndPaysCoinsOrIsRefused) {
+  const SkipCase table[] = {{0, 2, true}, {0, 1, false}};
+  for (const auto& c : table) {
+    SCOPED_TRACE(std::to_string(c.level) + " with " + std::to_string(c.gems) + " gems");
+    test::BattleWorld w;
+    w.set_wallet({{"GE", c.gems}});
+    test::StartBattle(w);
+    Wave* wv = wave();
+    const int coins = game::StageManager::coin();
+    EXPECT_EQ(wv->cost_skipWave(), c.level * 2 + 2);
+    auto skip = wv->Skip();
+    // The field clears while the payment is out: the end check waits for the skip.
+    for (auto& [id, u] : std::map<int, game::Unit*>(Units::pool_enemy)) u->Keep();
+    w.until([&] { return skip.done(); }, 5);
+    ASSERT_TRUE(skip.done());
+    EXPECT_EQ(wave()->levelId, c.skips ? 1 : 0);
+    EXPECT_EQ(game::StageManager::coin() - coins, c.skips ? 20 : 0);
+    EXPECT_EQ(w.run(game::Resource::getValue("GEM")), c.skips ? 0 : c.gems);
+  }
+}
+
+}  // namespace
