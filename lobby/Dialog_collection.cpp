@@ -137,6 +137,7 @@ void Dialog_collection::SetUI() {
   eng::GameObject* w = tr.get();
   set_label(w, "layout/label/t_title", json::strUI(316));
   set_label(w, "layout/t_desc", json::strUI(315));
+  set_label(w, "layout/btns/btn_close/t", json::strUI(91));
   set_label(w, "layout/tap/btn_soldier/t", json::strUI(2015));
   set_label(w, "layout/tap/btn_camp/t", json::strUI(2019));
   SetUI_tap();

@@ -197,6 +197,7 @@ TEST(CollectionBook, TheCloseButtonsHideTheBook) {
     LobbyWorld w;
     LobbyWorld::new_save();
     Dialog_collection::Show();
+    EXPECT_EQ(LobbyWorld::text(Dialog_collection::tr.get(), "layout/btns/btn_close/t"), game::json::strUI(91));
     w.tap(Dialog_collection::tr->find(path));
     EXPECT_FALSE(Dialog_collection::tr->active_self());
   }
