@@ -1,5 +1,6 @@
 #include "data/prefs.h"
 
+#include "data/prefs_entries.h"
 #include "data/prefs_serializers.h"
 
 #include <charconv>
@@ -72,33 +73,6 @@ std::string filled_text(std::string_view key) { return prefs::DecodeValue(eng::p
 
 void set_filled(std::string_view key, std::string_view text) { eng::prefs().set_string(key, prefs::EncodeValue(text)); }
 
-// Key and value of a map entry "key+value"; false when it has no "+".
-bool entry_parts(const std::string& entry, std::string& k, std::string& v) {
-  const auto parts = split(entry, '+');
-  if (parts.size() < 2) return false;
-  k = parts[0];
-  v = parts[1];
-  return true;
-}
-
-template <class Map, class Fn>
-void set_map(std::string_view key, const Map& value, Fn&& entry) {
-  if (value.empty()) return prefs::Del(key);
-  std::vector<std::string> entries;
-  entries.reserve(value.size());
-  for (const auto& [k, v] : value) entries.push_back(entry(k, v));
-  prefs::Set_listString(key, entries);
-}
-
-template <class Map, class Fn>
-Map get_map(std::string_view key, Fn&& add) {
-  Map out;
-  if (!prefs::Is(key)) return out;
-  std::string k, v;
-  for (const auto& e : prefs::Get_listString(key))
-    if (entry_parts(e, k, v)) add(out, k, v);
-  return out;
-}
 
 std::string date_text(DateTime t) { return tool::DateTimeToStrTime(t); }
 
@@ -197,19 +171,19 @@ std::vector<DateTime> prefs::GetList_dateTime(std::string_view key) {
 }
 
 void prefs::Set_dicString_dateTime(std::string_view key, const std::map<std::string, DateTime>& value) {
-  set_map(key, value, [](const std::string& k, DateTime v) { return k + "+" + date_text(v); });
+  prefs_entries::write(key, value, [](const std::string& k, DateTime v) { return k + "+" + date_text(v); });
 }
 std::map<std::string, DateTime> prefs::Get_dicString_dateTime(std::string_view key) {
-  return get_map<std::map<std::string, DateTime>>(key, [](auto& out, const std::string& k, const std::string& v) {
+  return prefs_entries::read<std::map<std::string, DateTime>>(key, [](auto& out, const std::string& k, const std::string& v) {
     if (auto t = tool::StrTimeToDateTime(v)) out[k] = *t;
   });
 }
 
 void prefs::Set_dicString_string(std::string_view key, const std::map<std::string, std::string>& value) {
-  set_map(key, value, [](const std::string& k, const std::string& v) { return k + "+" + v; });
+  prefs_entries::write(key, value, [](const std::string& k, const std::string& v) { return k + "+" + v; });
 }
 std::map<std::string, std::string> prefs::Get_dicString_string(std::string_view key) {
-  return get_map<std::map<std::string, std::string>>(
+  return prefs_entries::read<std::map<std::string, std::string>>(
       key, [](auto& out, const std::string& k, const std::string& v) { out[k] = v; });
 }
 void prefs::SetStringStringDictionary(std::string_view key, const std::map<std::string, std::string>& value) {
@@ -220,22 +194,22 @@ std::map<std::string, std::string> prefs::GetStringStringDictionary(std::string_
 }
 
 void prefs::SetIntIntDictionary(std::string_view key, const std::map<int32_t, int32_t>& value) {
-  set_map(key, value, [](int32_t k, int32_t v) { return tool::StrN(k) + "+" + tool::StrN(v); });
+  prefs_entries::write(key, value, [](int32_t k, int32_t v) { return tool::StrN(k) + "+" + tool::StrN(v); });
 }
 std::map<int32_t, int32_t> prefs::GetIntIntDictionary(std::string_view key) {
-  return get_map<std::map<int32_t, int32_t>>(
+  return prefs_entries::read<std::map<int32_t, int32_t>>(
       key, [](auto& out, const std::string& k, const std::string& v) { out[tool::ToInt(k)] = tool::ToInt(v); });
 }
 void prefs::SetDicInt_int(std::string_view key, const std::map<int32_t, int32_t>& value) {
-  set_map(key, value, [](int32_t k, int32_t v) { return std::to_string(k) + "+" + std::to_string(v); });
+  prefs_entries::write(key, value, [](int32_t k, int32_t v) { return std::to_string(k) + "+" + std::to_string(v); });
 }
 std::map<int32_t, int32_t> prefs::GetDicInt_int(std::string_view key) { return GetIntIntDictionary(key); }
 
 void prefs::SetDicIntBool(std::string_view key, const std::map<int32_t, bool>& value) {
-  set_map(key, value, [](int32_t k, bool v) { return tool::StrN(k) + "+" + (v ? "1" : "0"); });
+  prefs_entries::write(key, value, [](int32_t k, bool v) { return tool::StrN(k) + "+" + (v ? "1" : "0"); });
 }
 std::map<int32_t, bool> prefs::GetDicIntBool(std::string_view key) {
-  return get_map<std::map<int32_t, bool>>(
+  return prefs_entries::read<std::map<int32_t, bool>>(
       key, [](auto& out, const std::string& k, const std::string& v) { out[tool::ToInt(k)] = tool::ToInt(v) == 1; });
 }
 

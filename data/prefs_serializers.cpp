@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "data/prefs.h"
+#include "data/prefs_entries.h"
 #include "platform/io/prefs.h"
 #include "shell/debug.h"
 #include "shell/tool.h"
@@ -19,33 +20,6 @@ std::string float_text(float f) {
   return std::string(buf, r.ptr);
 }
 
-// Splits an entry "key+value" (the first two pieces); false when there is no "+".
-bool key_value(const std::string& entry, std::string& k, std::string& v) {
-  auto parts = prefs::Split2(entry);
-  if (parts.size() < 2) return false;
-  k = std::move(parts[0]);
-  v = std::move(parts[1]);
-  return true;
-}
-
-template <class Map, class Fn>
-void write_entries(std::string_view key, const Map& value, Fn&& entry) {
-  if (value.empty()) return prefs::Del(key);
-  std::vector<std::string> entries;
-  entries.reserve(value.size());
-  for (const auto& [k, v] : value) entries.push_back(entry(k, v));
-  prefs::Set_listString(key, entries);
-}
-
-template <class Map, class Fn>
-Map read_entries(std::string_view key, Fn&& add) {
-  Map out;
-  if (!prefs::Is(key)) return out;
-  std::string k, v;
-  for (const auto& e : prefs::Get_listString(key))
-    if (key_value(e, k, v)) add(out, k, v);
-  return out;
-}
 
 std::string join_ints(const std::vector<int32_t>& items, bool strN) {
   std::vector<std::string> t;
@@ -133,34 +107,34 @@ std::vector<std::pair<std::string, std::string>> prefs_dicString_string::Get(std
 }
 
 void prefs_dicString_int::Set(std::string_view key, const std::map<std::string, int32_t>& value) {
-  write_entries(key, value, [](const std::string& k, int32_t v) { return k + "+" + tool::StrN(v); });
+  prefs_entries::write(key, value, [](const std::string& k, int32_t v) { return k + "+" + tool::StrN(v); });
 }
 std::map<std::string, int32_t> prefs_dicString_int::Get(std::string_view key) {
-  return read_entries<std::map<std::string, int32_t>>(
+  return prefs_entries::read<std::map<std::string, int32_t>>(
       key, [](auto& out, const std::string& k, const std::string& v) { out.emplace(k, tool::ToInt(v)); });
 }
 
 void prefs_dicString_bool::Set(std::string_view key, const std::map<std::string, bool>& value) {
-  write_entries(key, value, [](const std::string& k, bool v) { return k + "+" + (v ? "T" : "F"); });
+  prefs_entries::write(key, value, [](const std::string& k, bool v) { return k + "+" + (v ? "T" : "F"); });
 }
 std::map<std::string, bool> prefs_dicString_bool::Get(std::string_view key) {
-  return read_entries<std::map<std::string, bool>>(
+  return prefs_entries::read<std::map<std::string, bool>>(
       key, [](auto& out, const std::string& k, const std::string& v) { out.emplace(k, v == "T"); });
 }
 
 void prefs_dicString_float::Set(std::string_view key, const std::map<std::string, float>& value) {
-  write_entries(key, value, [](const std::string& k, float v) { return k + "+" + tool::StrF3(v); });
+  prefs_entries::write(key, value, [](const std::string& k, float v) { return k + "+" + tool::StrF3(v); });
 }
 std::map<std::string, float> prefs_dicString_float::Get(std::string_view key) {
-  return read_entries<std::map<std::string, float>>(
+  return prefs_entries::read<std::map<std::string, float>>(
       key, [](auto& out, const std::string& k, const std::string& v) { out.emplace(k, tool::ToFloat(v)); });
 }
 
 void prefs_dicString_listInt::Set(std::string_view key, const std::map<std::string, std::vector<int32_t>>& value) {
-  write_entries(key, value, [](const std::string& k, const auto& v) { return k + "+" + join_ints(v, true); });
+  prefs_entries::write(key, value, [](const std::string& k, const auto& v) { return k + "+" + join_ints(v, true); });
 }
 std::map<std::string, std::vector<int32_t>> prefs_dicString_listInt::Get(std::string_view key) {
-  return read_entries<std::map<std::string, std::vector<int32_t>>>(
+  return prefs_entries::read<std::map<std::string, std::vector<int32_t>>>(
       key, [](auto& out, const std::string& k, const std::string& v) {
         std::vector<int32_t> items;
         for (const auto& p : prefs::Split3(v))
@@ -170,34 +144,34 @@ std::map<std::string, std::vector<int32_t>> prefs_dicString_listInt::Get(std::st
 }
 
 void prefs_dicStringListString::Set(std::string_view key, const std::map<std::string, std::vector<std::string>>& value) {
-  write_entries(key, value, [](const std::string& k, const auto& v) { return k + "+" + prefs::Join3(v); });
+  prefs_entries::write(key, value, [](const std::string& k, const auto& v) { return k + "+" + prefs::Join3(v); });
 }
 std::map<std::string, std::vector<std::string>> prefs_dicStringListString::Get(std::string_view key) {
-  return read_entries<std::map<std::string, std::vector<std::string>>>(
+  return prefs_entries::read<std::map<std::string, std::vector<std::string>>>(
       key, [](auto& out, const std::string& k, const std::string& v) { out.emplace(k, prefs::Split3(v)); });
 }
 
 void prefs_dicInt_string::Set(std::string_view key, const std::map<int32_t, std::string>& value) {
-  write_entries(key, value, [](int32_t k, const std::string& v) { return plain_decimal(k) + "+" + v; });
+  prefs_entries::write(key, value, [](int32_t k, const std::string& v) { return plain_decimal(k) + "+" + v; });
 }
 std::map<int32_t, std::string> prefs_dicInt_string::Get(std::string_view key) {
-  return read_entries<std::map<int32_t, std::string>>(
+  return prefs_entries::read<std::map<int32_t, std::string>>(
       key, [](auto& out, const std::string& k, const std::string& v) { out.emplace(tool::ToInt(k), v); });
 }
 
 void prefs_dicInt_float::Set(std::string_view key, const std::map<int32_t, float>& value) {
-  write_entries(key, value, [](int32_t k, float v) { return tool::StrN(k) + "+" + tool::StrF2(v); });
+  prefs_entries::write(key, value, [](int32_t k, float v) { return tool::StrN(k) + "+" + tool::StrF2(v); });
 }
 std::map<int32_t, float> prefs_dicInt_float::Get(std::string_view key) {
-  return read_entries<std::map<int32_t, float>>(
+  return prefs_entries::read<std::map<int32_t, float>>(
       key, [](auto& out, const std::string& k, const std::string& v) { out.emplace(tool::ToInt(k), tool::ToFloat(v)); });
 }
 
 void prefs_dicInt_listInt::Set(std::string_view key, const std::map<int32_t, std::vector<int32_t>>& value) {
-  write_entries(key, value, [](int32_t k, const auto& v) { return tool::StrN(k) + "+" + join_ints(v, true); });
+  prefs_entries::write(key, value, [](int32_t k, const auto& v) { return tool::StrN(k) + "+" + join_ints(v, true); });
 }
 std::map<int32_t, std::vector<int32_t>> prefs_dicInt_listInt::Get(std::string_view key) {
-  return read_entries<std::map<int32_t, std::vector<int32_t>>>(
+  return prefs_entries::read<std::map<int32_t, std::vector<int32_t>>>(
       key, [](auto& out, const std::string& k, const std::string& v) {
         std::vector<int32_t> items;
         for (const auto& p : prefs::Split3(v)) items.push_back(tool::ToInt(p));
@@ -206,20 +180,20 @@ std::map<int32_t, std::vector<int32_t>> prefs_dicInt_listInt::Get(std::string_vi
 }
 
 void prefs_dicInt_listString::Set(std::string_view key, const std::map<int32_t, std::vector<std::string>>& value) {
-  write_entries(key, value, [](int32_t k, const auto& v) { return tool::StrN(k) + "+" + prefs::Join3(v); });
+  prefs_entries::write(key, value, [](int32_t k, const auto& v) { return tool::StrN(k) + "+" + prefs::Join3(v); });
 }
 std::map<int32_t, std::vector<std::string>> prefs_dicInt_listString::Get(std::string_view key) {
-  return read_entries<std::map<int32_t, std::vector<std::string>>>(
+  return prefs_entries::read<std::map<int32_t, std::vector<std::string>>>(
       key, [](auto& out, const std::string& k, const std::string& v) { out.emplace(tool::ToInt(k), prefs::Split3(v)); });
 }
 
 void prefs_dicStringDicIntInt::Set(std::string_view key, const std::map<std::string, std::map<int32_t, int32_t>>& value) {
-  write_entries(key, value, [](const std::string& k, const auto& inner) {
+  prefs_entries::write(key, value, [](const std::string& k, const auto& inner) {
     return k + "+" + join_inner(inner, plain_decimal, plain_decimal);
   });
 }
 std::map<std::string, std::map<int32_t, int32_t>> prefs_dicStringDicIntInt::Get(std::string_view key) {
-  return read_entries<std::map<std::string, std::map<int32_t, int32_t>>>(
+  return prefs_entries::read<std::map<std::string, std::map<int32_t, int32_t>>>(
       key, [](auto& out, const std::string& k, const std::string& v) {
         out.emplace(k, split_inner<int32_t, int32_t>(v, to_int, to_int));
       });
@@ -227,11 +201,11 @@ std::map<std::string, std::map<int32_t, int32_t>> prefs_dicStringDicIntInt::Get(
 
 void prefs_dicStringDicIntString::Set(std::string_view key,
                                       const std::map<std::string, std::map<int32_t, std::string>>& value) {
-  write_entries(key, value,
+  prefs_entries::write(key, value,
                 [](const std::string& k, const auto& inner) { return k + "+" + join_inner(inner, plain_decimal, same); });
 }
 std::map<std::string, std::map<int32_t, std::string>> prefs_dicStringDicIntString::Get(std::string_view key) {
-  return read_entries<std::map<std::string, std::map<int32_t, std::string>>>(
+  return prefs_entries::read<std::map<std::string, std::map<int32_t, std::string>>>(
       key, [](auto& out, const std::string& k, const std::string& v) {
         out.emplace(k, split_inner<int32_t, std::string>(v, to_int, same));
       });
@@ -239,11 +213,11 @@ std::map<std::string, std::map<int32_t, std::string>> prefs_dicStringDicIntStrin
 
 void prefs_dicStringDicStringInt::Set(std::string_view key,
                                       const std::map<std::string, std::map<std::string, int32_t>>& value) {
-  write_entries(key, value,
+  prefs_entries::write(key, value,
                 [](const std::string& k, const auto& inner) { return k + "+" + join_inner(inner, same, plain_decimal); });
 }
 std::map<std::string, std::map<std::string, int32_t>> prefs_dicStringDicStringInt::Get(std::string_view key) {
-  return read_entries<std::map<std::string, std::map<std::string, int32_t>>>(
+  return prefs_entries::read<std::map<std::string, std::map<std::string, int32_t>>>(
       key, [](auto& out, const std::string& k, const std::string& v) {
         out.emplace(k, split_inner<std::string, int32_t>(v, same, to_int));
       });
@@ -251,11 +225,11 @@ std::map<std::string, std::map<std::string, int32_t>> prefs_dicStringDicStringIn
 
 void prefs_dicStringDicStringFloat::Set(std::string_view key,
                                         const std::map<std::string, std::map<std::string, float>>& value) {
-  write_entries(key, value,
+  prefs_entries::write(key, value,
                 [](const std::string& k, const auto& inner) { return k + "+" + join_inner(inner, same, float_text); });
 }
 std::map<std::string, std::map<std::string, float>> prefs_dicStringDicStringFloat::Get(std::string_view key) {
-  return read_entries<std::map<std::string, std::map<std::string, float>>>(
+  return prefs_entries::read<std::map<std::string, std::map<std::string, float>>>(
       key, [](auto& out, const std::string& k, const std::string& v) {
         out.emplace(k, split_inner<std::string, float>(v, same, [](const std::string& s) { return tool::ToFloat(s); }));
       });
