@@ -8,6 +8,7 @@
 #include <string>
 
 #include "data/json.h"
+#include "data/nanoo_data.h"
 #include "data/userData.h"
 #include "online/nanoo.h"
 #include "platform/audio/audio.h"
@@ -164,6 +165,24 @@ TEST_F(SettingWindow, each_language_relabels_the_window_and_marks_its_button) {
   EXPECT_GE(titles.size(), 9u) << "each language shows its own title";
   press("language/items/ru");
   EXPECT_EQ(test::GameUi::text(Setting::trLayout.get(), "t_title"), game::json::strUI(10));
+}
+
+TEST_F(SettingWindow, the_sound_switches_come_back_after_a_restart) {
+  Setting::Show();
+  press("game/sound/btn_bgm");
+  press("game/sound/btn_sfx");
+  userData::data_outgame = {{"COUNT_CALL_NANOO", "0"}};
+  userData::set_loaded(true);
+  const std::string text = game::nanoo_data::getMakeSaveData();
+  // The next start reads the save text into a fresh model and a fresh window.
+  userData::Reset();
+  ASSERT_TRUE(game::nanoo_data::MakeLoadData(text));
+  Setting::Pre();
+  Setting::Show();
+  EXPECT_FALSE(userData::isBgm());
+  EXPECT_FALSE(userData::isSfx());
+  EXPECT_EQ(icon("game/sound/btn_bgm/icon"), Setting::kSwitchOff);
+  EXPECT_EQ(icon("game/sound/btn_sfx/icon"), Setting::kSwitchOff);
 }
 
 TEST(SupportMail, the_subject_and_body_are_escaped_for_a_mailto_address) {
