@@ -145,9 +145,8 @@ TEST_F(Overview, TheRewardStaysWithTheLeaderItWasPressedForWhenThePanelPagesDuri
 }
 
 TEST_F(Overview, TheBadgeShowsWhileAResearchedRewardIsOpen) {
-  // The lobby's badge node, where the lobby window has one.
   eng::GameObject* badge = MyResearch::obj_badgeNew.get();
-  if (!badge) GTEST_SKIP() << "the lobby window has no research badge";
+  ASSERT_NE(badge, nullptr) << "the lobby's research button has its badge";
   MyResearch::Check_new();
   EXPECT_TRUE(badge->active_self());
   userData::set_myTechRewardedIds({p.gem, p.idea, game::json_tech::up(p.two_needs)[0]});
