@@ -2,8 +2,6 @@
 // this process to watch the state hub and the open-window list at each step.
 #include <gtest/gtest.h>
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +15,7 @@
 #include "shell/Waiting.h"
 #include "shell/states.h"
 #include "shell/v.h"
+#include "tests/e2e/screen_check.h"
 #include "tests/e2e/startup_support.h"
 #include "tests/support/temp_dir.h"
 
@@ -27,28 +26,6 @@ namespace {
 constexpr const char* kChainWait = "240";
 
 std::string version_text() { return "v" + eng::App::version() + "e"; }
-
-// The screenshot is a drawn screen: many colours, none of them covering nearly everything.
-void expect_drawn(const std::string& png_path) {
-  SDL_Surface* png = IMG_Load(png_path.c_str());
-  ASSERT_NE(png, nullptr) << "no screenshot at " << png_path;
-  EXPECT_EQ(png->w, 720);
-  EXPECT_EQ(png->h, 1280);
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_RGBA32, 0);
-  ASSERT_NE(rgba, nullptr);
-  std::map<uint32_t, int> colours;
-  for (int y = 0; y < rgba->h; y += 2)
-    for (int x = 0; x < rgba->w; x += 2) {
-      const uint8_t* p = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
-      ++colours[(uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2]];
-    }
-  int top = 0, total = 0;
-  for (auto& [c, n] : colours) top = std::max(top, n), total += n;
-  EXPECT_GT(colours.size(), 64u) << "too few colours for a drawn title";
-  EXPECT_LT(top, total * 6 / 10) << "one colour covers most of the screen";
-  SDL_FreeSurface(rgba);
-  SDL_FreeSurface(png);
-}
 
 TEST(StartUp, TheGameBinaryGoesFromTheSplashOverHttpTablesAndSignInToTheTitleAndOnToTheLobby) {
   test::TempDir dir;
@@ -83,7 +60,7 @@ TEST(StartUp, TheGameBinaryGoesFromTheSplashOverHttpTablesAndSignInToTheTitleAnd
   for (const char* line : {"READY", "# GUEST SIGN IN.", "check : Preparing complete.", "Ingame ready."})
     EXPECT_EQ(test::occurrences(run.err, line), 1) << line;
   EXPECT_NE(run.err.find("screenshot written: " + shot), std::string::npos);
-  expect_drawn(shot);
+  test::expect_drawn(shot);
   if (const char* keep = std::getenv("GAME_KEEP_SCREENSHOTS"))
     std::filesystem::copy_file(shot, std::string(keep) + "/startup_title.png",
                                std::filesystem::copy_options::overwrite_existing);
