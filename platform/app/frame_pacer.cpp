@@ -4,7 +4,6 @@
 #include <thread>
 
 #include "platform/render/frame_recorder.h"
-#include "platform/ui/animator.h"
 
 namespace eng {
 
@@ -32,7 +31,7 @@ void FramePacer::wait_for_next_frame() {
 }
 
 WindowFrames::WindowFrames(Renderer& target)
-    : target_(target), recorder_(std::make_unique<FrameRecorder>(target)), animator_steps_(Animator::steps()) {}
+    : target_(target), recorder_(std::make_unique<FrameRecorder>(target)) {}
 
 WindowFrames::~WindowFrames() = default;
 
@@ -50,9 +49,7 @@ bool WindowFrames::frame(Color clear, const std::function<void(Renderer&)>& draw
   if (draw) draw(*recorder_);
   recorder_->end_frame();
   Renderer::set_current(previous);
-  const uint64_t steps = Animator::steps();
-  const FrameActivity activity{recorder_->change().changed, input, steps != animator_steps_};
-  animator_steps_ = steps;
+  const FrameActivity activity{recorder_->change().changed, input};
   if (!FramePacer::should_present(activity)) return false;
   recorder_->redraw();
   ++presents_;

@@ -9,11 +9,11 @@
 
 namespace eng {
 
-// What happened in a frame that may need showing.
+// What happened in a frame that may need showing. An animator that stepped without changing
+// what is drawn (a finished pose held, a blink between two visible levels) needs no present.
 struct FrameActivity {
   bool drawn_changed = false;  // the recorded drawing differs from the last frame's
   bool input = false;          // pointer, key, wheel, text or window events arrived
-  bool animated = false;       // an animator stepped
 };
 
 class FramePacer {
@@ -30,7 +30,7 @@ class FramePacer {
   void set_target_rate(int fps) { fps_ = fps; }
   int target_rate() const { return fps_; }
 
-  static bool should_present(const FrameActivity& a) { return a.drawn_changed || a.input || a.animated; }
+  static bool should_present(const FrameActivity& a) { return a.drawn_changed || a.input; }
 
   // Sleeps until the next frame is due. A loop that fell behind (a stall, a slow frame) starts
   // counting again from now instead of rushing frames to catch up.
@@ -55,7 +55,7 @@ class WindowFrames {
   ~WindowFrames();
 
   // Records the frame `draw` makes (Renderer::current() is the recording meanwhile) and presents
-  // it when it changed, `input` arrived or an animator stepped. Returns whether it presented.
+  // it when it changed or `input` arrived. Returns whether it presented.
   bool frame(Color clear, const std::function<void(Renderer&)>& draw, bool input);
   // The next frame is drawn whole (a new window size, an exposed window).
   void invalidate();
@@ -64,7 +64,6 @@ class WindowFrames {
  private:
   Renderer& target_;
   std::unique_ptr<FrameRecorder> recorder_;
-  uint64_t animator_steps_ = 0;
   int presents_ = 0;
   int w_ = -1, h_ = -1;
 };

@@ -173,6 +173,12 @@ class Loop {
       SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
       Screen::set_view(opts_.view_width, opts_.view_height, {0, 0});
     } else {
+      // With SDL's software renderer chosen, SDL would still put an OpenGL texture (llvmpipe on
+      // machines without a GPU) behind the window surface and upload the whole window through it
+      // every present, which costs more than the drawing. The plain window surface instead; the
+      // environment variable still overrides this.
+      if (const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER); driver && SDL_strcasecmp(driver, "software") == 0)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
       if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "SDL could not start: %s\n", SDL_GetError());
         return false;
@@ -288,10 +294,15 @@ class Loop {
       SDL_StopTextInput();
   }
 
-  void present(Renderer& r) {
-    r.begin_frame(kBars);
+  // What a frame shows: the world through its camera, then the UI over it.
+  static void draw_scene(Renderer& r) {
     World::render(r);
     ui_bridge::render(r);
+  }
+
+  void present(Renderer& r) {
+    r.begin_frame(kBars);
+    draw_scene(r);
     r.end_frame();
   }
 
@@ -303,7 +314,7 @@ class Loop {
       if (!renderer_->set_vsync(vsync_)) Log::info(std::string("vsync could not be turned ") + (vsync_ ? "on" : "off"));
     }
     pacer_.set_target_rate(App::target_frame_rate());
-    frames_->frame(kBars, [](Renderer& r) { ui_bridge::render(r); }, had_input_);
+    frames_->frame(kBars, &Loop::draw_scene, had_input_);
     had_input_ = false;
   }
 

@@ -166,7 +166,8 @@ void Animator::apply(Tween& t, double state_time) {
     u = static_cast<float>(std::clamp((state_time - t.delay) / t.duration, 0.0, 1.0));
   else
     u = state_time + kEndSlack >= t.delay ? 1.0f : 0.0f;
-  const float e = ease(t.ease, u);
+  float e = ease(t.ease, u);
+  if (t.steps > 0) e = std::round(e * t.steps) / t.steps;
   const float* from = t.has_from ? t.from : t.start;
   float v[4];
   const int n = components_of(t.property);
@@ -321,6 +322,8 @@ void Animator::configure(const nlohmann::json& j) {
         props::read(tj, "target", t.target, *this);
         props::read(tj, "duration", t.duration, *this);
         props::read(tj, "delay", t.delay, *this);
+        props::read(tj, "steps", t.steps, *this);
+        t.steps = std::max(0, t.steps);
         t.duration = std::max(0.0f, t.duration);
         t.delay = std::max(0.0f, t.delay);
         std::string e;

@@ -35,6 +35,9 @@ struct Tween {
   float delay = 0;
   float duration = 0;
   Ease ease = Ease::Linear;
+  // > 0: the eased value moves in this many equal steps instead of smoothly, so a slow fade
+  // changes what is drawn (and needs a present) only a few times a second.
+  int steps = 0;
 
   // Bound when the state plays.
   Ref<GameObject> object;
@@ -79,7 +82,7 @@ class Animator : public Component {
   // The state playing, or the one last played after it ended; empty before any play.
   const std::string& current_state() const;
   bool is_playing() const { return playing_; }
-  // Steps taken by every animator so far: the window presents a frame in which one stepped.
+  // Steps taken by every animator so far.
   static uint64_t steps() { return steps_; }
   // Seconds into the current state.
   double state_time() const { return time_; }
@@ -90,7 +93,7 @@ class Animator : public Component {
   void advance(double seconds);
 
   // Keys: default_state, unscaled_time, speed, states: {name: {loop, next, duration,
-  // tweens: [{property, target, from, to, duration, delay, ease}], events: [{time, name}]}}.
+  // tweens: [{property, target, from, to, duration, delay, ease, steps}], events: [{time, name}]}}.
   void configure(const nlohmann::json& props) override;
   const char* type_name() const final { return ui_type_name(UiKind::Animator); }
   void OnEnable() override;

@@ -64,21 +64,19 @@ TEST(FramePacer, ARateOfZeroLeavesPacingToThePresent) {
   EXPECT_TRUE(c.sleeps.empty());
 }
 
-TEST(FramePacer, AFrameIsPresentedWhenItChangedTookInputOrAnAnimatorStepped) {
+TEST(FramePacer, AFrameIsPresentedWhenItChangedOrTookInput) {
   struct Case {
     FrameActivity activity;
     bool presented;
   };
   const Case cases[] = {
-      {{false, false, false}, false},
-      {{true, false, false}, true},
-      {{false, true, false}, true},
-      {{false, false, true}, true},
-      {{true, true, true}, true},
+      {{false, false}, false},
+      {{true, false}, true},
+      {{false, true}, true},
+      {{true, true}, true},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(FramePacer::should_present(c.activity), c.presented)
-        << c.activity.drawn_changed << c.activity.input << c.activity.animated;
+    EXPECT_EQ(FramePacer::should_present(c.activity), c.presented) << c.activity.drawn_changed << c.activity.input;
 }
 
 // A target that counts presents and remembers the area each frame redrew.
@@ -151,8 +149,8 @@ TEST(WindowFrames, InputPresentsAFrameThatLooksTheSame) {
   EXPECT_EQ(w.target.damages.back().w, 0) << "nothing is redrawn, the kept frame is shown again";
 }
 
-TEST(WindowFrames, AnAnimatorStepPresents) {
-  Window w;
+// An alpha tween on a small image: `from` == `to` steps without changing what is drawn.
+eng::Animator* pulse(Window& w, float from, float to) {
   eng::GameObject* o = w.ui.node("pulse", {0, 0, 10, 10});
   o->add_component<eng::Image>()->color = {1, 1, 1, 1};
   auto* anim = o->add_component<eng::Animator>();
@@ -161,20 +159,40 @@ TEST(WindowFrames, AnAnimatorStepPresents) {
   s.loop = true;
   eng::Tween t;
   t.property = eng::TweenProperty::Alpha;
-  t.from[0] = 1;
-  t.to[0] = 1;  // steps without changing what is drawn
+  t.from[0] = from;
+  t.to[0] = to;
   t.has_from = true;
   t.duration = 1;
   s.tweens.push_back(t);
   s.duration = 1;
   anim->add_state(s);
+  return anim;
+}
+
+TEST(WindowFrames, AnAnimatorThatChangesWhatIsDrawnPresentsOnlyAroundItsNode) {
+  Window w;
+  eng::Animator* anim = pulse(w, 1, 0.2f);
+  w.frame();
+  ASSERT_TRUE(anim->play("idle"));
+  w.frame();
+  EXPECT_TRUE(w.frame()) << "the alpha moved";
+  const eng::Rect d = w.target.damages.back();
+  EXPECT_GT(d.w, 0);
+  EXPECT_LT(d.w * d.h, 40.0f * 40) << "only the pulsing image's corner is redrawn";
+  anim->stop();
+  w.frame();
+  EXPECT_FALSE(w.frame());
+}
+
+TEST(WindowFrames, AnAnimatorStepThatDrawsTheSamePresentsNothing) {
+  Window w;
+  eng::Animator* anim = pulse(w, 1, 1);
   w.frame();
   EXPECT_FALSE(w.frame());
   ASSERT_TRUE(anim->play("idle"));
-  EXPECT_TRUE(w.frame());
-  EXPECT_TRUE(w.frame());
-  anim->stop();
-  EXPECT_FALSE(w.frame());
+  const int before = w.target.presents;
+  for (int i = 0; i < 10; ++i) EXPECT_FALSE(w.frame()) << i;
+  EXPECT_EQ(w.target.presents, before);
 }
 
 }  // namespace

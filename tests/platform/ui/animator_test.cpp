@@ -161,6 +161,29 @@ TEST(Animator, AlphaTweensAGraphicWhenThereIsNoCanvasGroup) {
   EXPECT_FLOAT_EQ(w.group->alpha, 1);
 }
 
+// A linear fade over 1 s in 4 steps: the alpha holds each level for a quarter second and takes
+// only the five values 1, 0.75, 0.5, 0.25, 0; the same fade without steps moves every frame.
+TEST(Animator, ASteppedTweenMovesInEqualStepsAndHoldsBetweenThem) {
+  test::UiScene ui;
+  WindowRig w(ui, json::parse(R"({"states": {"fade": {"tweens": [
+      {"property": "alpha", "target": "layout/icon", "from": 1, "to": 0, "duration": 1, "steps": 4}]}}})"));
+  ASSERT_TRUE(w.anim->play("fade"));
+  std::vector<float> seen{w.icon->color.a};
+  for (int i = 0; i < 60; ++i) {
+    ui.frames(1);
+    if (w.icon->color.a != seen.back()) seen.push_back(w.icon->color.a);
+  }
+  EXPECT_EQ(seen, (std::vector<float>{1, 0.75f, 0.5f, 0.25f, 0}));
+
+  WindowRig smooth(ui, json::parse(R"({"states": {"fade": {"tweens": [
+      {"property": "alpha", "target": "layout/icon", "from": 1, "to": 0, "duration": 1}]}}})"));
+  ASSERT_TRUE(smooth.anim->play("fade"));
+  const float before = smooth.icon->color.a;
+  ui.frames(1);
+  EXPECT_LT(smooth.icon->color.a, before);
+  EXPECT_GT(smooth.icon->color.a, 0.9f);
+}
+
 TEST(Animator, BadStateDataIsLoggedAndSkipped) {
   test::UiScene ui;
   eng::Log::clear_history();

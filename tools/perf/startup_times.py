@@ -1,0 +1,97 @@
+#!/usr/bin/env python3
+"""Times headless starts of the game to the title.
+
+Each start runs `game --headless --data-dir <fresh dir> --seed 7 --script <script>` where the
+script waits WAIT seconds of game time, checks that the title is up and quits. For each start it
+notes the wall time until the "Ingame ready." line reaches stderr (the hand-off to the title) and
+until the process exits, then prints the median, the 90th percentile and the slowest of both.
+
+    tools/perf/startup_times.py [--game build/bench/game] [--runs 200] [--wait 8] [--env K=V ...]
+
+The clock host is whatever the build's default is; on a machine without outside network it is
+unreachable. --env passes extra environment (e.g. https_proxy=http://127.0.0.1:PORT).
+"""
+import argparse
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+SCRIPT = """# start to the title, then quit
+wait {wait}
+expect-log Ingame ready.
+expect-gone **/canvas/ui/splash
+expect-active **/window/title/layout/btns/btn_start
+"""
+
+
+def one_start(game, script, env):
+    with tempfile.TemporaryDirectory() as data:
+        t0 = time.monotonic()
+        p = subprocess.Popen([game, "--headless", "--seed", "7", "--data-dir", data, "--script", script],
+                             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, env=env)
+        ready = None
+        lines = []
+        for line in p.stderr:
+            now = time.monotonic() - t0
+            lines.append((now, line.decode("utf-8", "replace").rstrip()))
+            if ready is None and b"Ingame ready." in line:
+                ready = now
+        code = p.wait()
+        total = time.monotonic() - t0
+        return code, ready, total, lines
+
+
+def summary(name, xs):
+    xs = sorted(xs)
+    p90 = xs[min(len(xs) - 1, int(round(0.9 * (len(xs) - 1))))]
+    return f"{name}: median {statistics.median(xs):.3f} s, p90 {p90:.3f} s, slowest {xs[-1]:.3f} s"
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--game", default="build/bench/game")
+    ap.add_argument("--runs", type=int, default=200)
+    ap.add_argument("--wait", default="8")
+    ap.add_argument("--env", action="append", default=[])
+    ap.add_argument("--slow", type=float, default=0.5,
+                    help="for a start slower than this to the title, print where its log paused")
+    a = ap.parse_args()
+    env = {k: v for k, v in os.environ.items() if not k.startswith("SDL_") and "proxy" not in k.lower()}
+    env.update({"SDL_VIDEODRIVER": "dummy", "SDL_AUDIODRIVER": "dummy", "ASAN_OPTIONS": "detect_leaks=0"})
+    for kv in a.env:
+        k, _, v = kv.partition("=")
+        env[k] = v
+    with tempfile.NamedTemporaryFile("w", suffix=".script", delete=False) as f:
+        f.write(SCRIPT.format(wait=a.wait))
+        script = f.name
+    readies, totals, failed = [], [], 0
+    try:
+        for i in range(a.runs):
+            code, ready, total, lines = one_start(a.game, script, env)
+            if ready is not None and ready > a.slow:
+                print(f"start {i}: {ready:.3f} s to the title; the longest pauses before a log line:", file=sys.stderr)
+                gaps = sorted(((t - (lines[k - 1][0] if k else 0.0), t, text) for k, (t, text) in
+                               enumerate(lines)), reverse=True)[:4]
+                for gap, t, text in gaps:
+                    print(f"  +{gap:.3f} s (at {t:.3f} s) {text[:100]}", file=sys.stderr)
+            if code != 0 or ready is None:
+                failed += 1
+                print(f"start {i}: exit {code}, ready {ready}", file=sys.stderr)
+                continue
+            readies.append(ready)
+            totals.append(total)
+    finally:
+        os.unlink(script)
+    print(f"{a.runs} starts, {failed} failed")
+    if readies:
+        print(summary("to the title", readies))
+        print(summary("whole run", totals))
+        print(f"starts over 1 s to the title: {sum(r > 1 for r in readies)}")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
