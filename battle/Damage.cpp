@@ -1,6 +1,7 @@
 #include "battle/Damage.h"
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 #include "battle/Hud.h"
@@ -26,7 +27,21 @@ float Damage::SplashShare(float r, float d) {
   return 1 - std::min(r, d) / r;
 }
 
+Damage* Damage::Take(eng::GameObject& o) {
+  for (auto& c : o.components())
+    if (!c->destroyed() && c->type_name() == std::string_view("Damage"))
+      if (auto* d = static_cast<Damage*>(c.get()); d->parked_ && d->active_and_enabled()) {
+        d->parked_ = false;
+        d->set_processing(true);
+        return d;
+      }
+  return o.add_component<Damage>();
+}
+
 void Damage::Set(Unit* u, float interval, float dmgValue, bool critical) {
+  parked_ = false;
+  set_processing(true);
+  armedFrame_ = eng::Time::frame_count();
   if (!u || !u->var) {
     Finish();
     return;
@@ -57,7 +72,8 @@ void Damage::Drop() {
 }
 
 void Damage::Update() {
-  if (!isTimer || !states::isIngamePlay) return;
+  // A reused hit armed earlier in this frame counts from the next one, as a new component would.
+  if (!isTimer || !states::isIngamePlay || armedFrame_ == eng::Time::frame_count()) return;
   timer -= eng::Time::delta_time();
   if (timer > 0) return;
   isTimer = false;
@@ -80,9 +96,18 @@ void Damage::Process() {
   attacker = unit_attacker.get();
   defender = unit_defender.get();
   if (defender && attacker) {
-    const std::map<std::string, int> info{
-        {"teamId", attackerTeamId}, {"uniqueId", attackerUniqueId}, {"unitId", attackerUnitId}};
+    // One map kept for every hit: its keys stay, so a hit allocates nothing. A hit processed from
+    // inside another (none does today) gets its own.
+    static std::map<std::string, int> shared;
+    static int depth = 0;
+    std::map<std::string, int> own;
+    std::map<std::string, int>& info = depth == 0 ? shared : own;
+    info["teamId"] = attackerTeamId;
+    info["uniqueId"] = attackerUniqueId;
+    info["unitId"] = attackerUnitId;
+    ++depth;
     defender->Damage(info, dmg, isCritical ? "critical" : "");
+    --depth;
     if (unitId_defender >= 100) Hud::SetUI_hit();
   }
   Finish();
@@ -126,7 +151,8 @@ void Damage::Finish() {
   unit_attacker = {};
   unit_defender = {};
   isTimer = false;
-  if (!destroyed()) eng::Scene::main().destroy(this);
+  parked_ = true;
+  set_processing(false);
 }
 
 void Damage::OnDisable() {

@@ -1,5 +1,6 @@
 // One pending hit on the object it is added to: counts down in battle time, then applies the
-// splash around the defender and the hit itself, and removes itself.
+// splash around the defender and the hit itself. A processed or dropped hit parks the component
+// on its object, out of the frame loop, for the next hit there to reuse (Take).
 #pragma once
 #include <map>
 #include <string>
@@ -27,8 +28,12 @@ class Damage : public eng::Component {
   int attackerTeamId = 0, attackerUniqueId = 0, attackerUnitId = 0;
   bool isCritical = false;
 
-  // Arms the hit; without an attacker the component removes itself.
+  // A parked hit of `o`, or a new one.
+  static Damage* Take(eng::GameObject& o);
+  // Arms the hit; without an attacker the hit is dropped.
   void Set(Unit* u, float interval, float dmgValue, bool isCritical);
+  // Processed or dropped, waiting for reuse.
+  bool parked() const { return parked_; }
   // Drops the pending hit (the unit is being removed).
   void Drop();
   void Update() override;
@@ -42,6 +47,8 @@ class Damage : public eng::Component {
   void Process();
   void Splash();
   void Finish();
+  bool parked_ = false;
+  int64_t armedFrame_ = -1;
 };
 
 // A push away from the attacker: power * (1 - t) per second over 0.5 s, power / 4 in all.

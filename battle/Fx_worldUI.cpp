@@ -4,6 +4,8 @@
 #include "battle/Pool.h"
 #include "platform/core/scene.h"
 #include "platform/ui/animator.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/ui_element.h"
 #include "platform/ui/label.h"
 #include "platform/ui/ui_system.h"
 #include "shell/tool.h"
@@ -32,8 +34,16 @@ void Fx_worldUI::Place(eng::Vec2 p, bool parkOnEnd) {
 void Fx_worldUI::Follow() {
   eng::GameObject& o = game_object();
   if (!o.active_in_hierarchy()) return;
-  const std::optional<eng::Vec2> c = eng::UiSystem::screen_to_canvas(&o, BattleCamera::world_to_screen(worldPos));
-  if (c) o.ensure_rect().anchored_position = *c;
+  auto* canvas = static_cast<eng::Canvas*>(canvas_.get());
+  if (canvasParent_ != o.parent() || !canvas || !canvas->enabled() || canvas->destroyed()) {
+    canvasParent_ = o.parent();
+    canvas = nullptr;
+    for (const eng::GameObject* p = &o; p; p = p->parent())
+      if (auto* c = eng::find_ui_as<eng::Canvas>(p, eng::UiKind::Canvas)) canvas = c;
+    canvas_ = canvas ? canvas->ref_as<eng::Component>() : eng::Ref<eng::Component>{};
+  }
+  if (!canvas) return;
+  o.ensure_rect().anchored_position = canvas->screen_to_canvas(BattleCamera::world_to_screen(worldPos));
 }
 
 void Fx_worldUI::OnDestroy() {

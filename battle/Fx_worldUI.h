@@ -1,6 +1,8 @@
 // A UI object of the battle (a damage number, speech, a bar) that stays over a world point while the
 // camera moves, and parks itself in the pool when its animation says so.
 #pragma once
+#include <string>
+
 #include "platform/core/object.h"
 #include "platform/core/types.h"
 
@@ -21,6 +23,10 @@ class Fx_worldUI : public eng::Component {
 
  private:
   bool hooked_ = false;
+  // The topmost canvas above the object, looked up again only when the object moves to another
+  // parent: following runs every frame for every bar.
+  const eng::GameObject* canvasParent_ = nullptr;
+  eng::Ref<eng::Component> canvas_;
 };
 
 }  // namespace game

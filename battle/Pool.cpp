@@ -1,5 +1,6 @@
 #include "battle/Pool.h"
 
+#include <map>
 #include <vector>
 
 #include "battle/Bullet.h"
@@ -20,6 +21,37 @@ eng::GameObject* parent_for(std::string_view type, eng::GameObject* obj) {
   if (type == "bullet") return v::trIngame();
   if (type == "fx") return obj->get_component_in_children<eng::Label>(true) ? v::trInstanceUI() : v::trFxs();
   return v::trInstanceUI();
+}
+
+// Parked objects by name, in the order they were parked, which is their order under the pools
+// node: Get takes the first of a name without walking every parked object. Entries that left the
+// pools node some other way (destroyed, moved, renamed) are dropped when met.
+struct Parked {
+  std::vector<eng::Ref<eng::GameObject>> items;
+  size_t head = 0;
+};
+std::map<std::string, Parked, std::less<>>& parked() {
+  static std::map<std::string, Parked, std::less<>> m;
+  return m;
+}
+
+eng::GameObject* take_parked(eng::GameObject* pools, std::string_view sId) {
+  auto it = parked().find(sId);
+  if (it == parked().end()) return nullptr;
+  Parked& q = it->second;
+  eng::GameObject* found = nullptr;
+  while (q.head < q.items.size() && !found) {
+    eng::GameObject* o = q.items[q.head++].get();
+    if (o && o->parent() == pools && !o->pending_destroy() && o->name() == sId) found = o;
+  }
+  if (q.head == q.items.size()) {
+    q.items.clear();
+    q.head = 0;
+  } else if (q.head > 32 && q.head * 2 > q.items.size()) {
+    q.items.erase(q.items.begin(), q.items.begin() + static_cast<std::ptrdiff_t>(q.head));
+    q.head = 0;
+  }
+  return found;
 }
 
 void destroy_below(eng::GameObject* node) {
@@ -56,13 +88,7 @@ std::string Pool::TemplatePath(std::string_view type, std::string_view sId) {
 
 eng::GameObject* Pool::Get(std::string_view type, std::string_view sId) {
   eng::GameObject* obj = nullptr;
-  if (eng::GameObject* pools = v::trPools()) {
-    for (auto& c : pools->children())
-      if (!c->pending_destroy() && c->name() == sId) {
-        obj = c.get();
-        break;
-      }
-  }
+  if (eng::GameObject* pools = v::trPools()) obj = take_parked(pools, sId);
   if (!obj) {
     const std::string path = "prefab/" + TemplatePath(type, sId);
     if (!eng::Resources::template_json(path)) {
@@ -88,11 +114,20 @@ void Pool::Keep(eng::GameObject* obj) {
   else if (name.find("enemy_") != std::string::npos)
     strip_unique_name(obj, "enemy_");
   obj->set_active(false);
-  if (eng::GameObject* pools = v::trPools()) obj->set_parent(pools);
+  if (eng::GameObject* pools = v::trPools()) {
+    // One entry per stay under the pools node: parking a parked object again keeps its place.
+    if (obj->parent() != pools) {
+      obj->set_parent(pools);
+      parked()[obj->name()].items.push_back(obj->ref());
+    }
+  }
   obj->set_world_position({10000, 10000});
 }
 
-void Pool::Reset() { destroy_below(v::trPools()); }
+void Pool::Reset() {
+  destroy_below(v::trPools());
+  parked().clear();
+}
 
 void Pool::End() {
   Reset();

@@ -226,7 +226,7 @@ void Unit_attack::Send_damage(float delay) {
   float damage = unit->var->ap();
   const bool critical = r <= unit->var->critical_rate();
   if (critical) damage += unit->var->critical_damage();
-  auto* d = tu->game_object().add_component<Damage>();
+  auto* d = Damage::Take(tu->game_object());
   float power = 0;
   if (unit->isAI ? json_enemy::isKnockback(unit->unitId()) : json_unit::isKnockback(unit->unitId()))
     power = unit->isAI ? 1.8f : 2.8f;

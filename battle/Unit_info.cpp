@@ -38,38 +38,56 @@ void Unit_info::set_node(const char* name, bool on) {
   if (eng::GameObject* n = game_object().find(name)) n->set_active(on);
 }
 
-void Unit_info::place(const eng::Ref<eng::GameObject>& bar, const eng::Ref<eng::GameObject>& anchor, float fill) {
+void Unit_info::place(const eng::Ref<eng::GameObject>& bar, const eng::Ref<eng::GameObject>& anchor, float fill,
+                      BarParts& parts) {
   eng::GameObject* b = bar.get();
   if (!b) return;
+  if (parts.bar != b) {
+    parts.bar = b;
+    auto* w = b->get_component<Fx_worldUI>();
+    parts.world = w ? w->ref_as<Fx_worldUI>() : eng::Ref<Fx_worldUI>{};
+    eng::GameObject* f = b->find("bar");
+    auto* img = f ? f->get_component<eng::Image>() : nullptr;
+    parts.fill = img ? img->ref_as<eng::Image>() : eng::Ref<eng::Image>{};
+  }
   const eng::Vec2 p = anchor ? anchor->world_position() : game_object().world_position() + eng::Vec2{0, 1.2f};
-  if (auto* w = b->get_component<Fx_worldUI>()) w->Place(p, false);
-  if (eng::GameObject* f = b->find("bar"))
-    if (auto* img = f->get_component<eng::Image>()) img->fill_amount = fill;
+  if (auto* w = parts.world.get()) w->Place(p, false);
+  if (auto* img = parts.fill.get()) img->fill_amount = fill;
   if (!b->active_self()) b->set_active(true);
 }
 
 void Unit_info::Show_progress() {
-  if (!objProgress_hp) objProgress_hp = take_bar("progress_hp");
-  place(objProgress_hp, trPos_progressHp, unit && unit->var ? unit->var->hp_ratio() : 1);
+  if (!objProgress_hp) {
+    objProgress_hp = take_bar("progress_hp");
+    hpParts_ = {};
+  }
+  place(objProgress_hp, trPos_progressHp, unit && unit->var ? unit->var->hp_ratio() : 1, hpParts_);
   timer = 0;
   isShow = true;
 }
 
 void Unit_info::Hide_progress() {
   park(objProgress_hp);
+  hpParts_ = {};
   isShow = false;
 }
 
 void Unit_info::Show_progress_coolAttack() {
-  if (!objProgress_coolAttack) objProgress_coolAttack = take_bar("progress_coolAttack");
+  if (!objProgress_coolAttack) {
+    objProgress_coolAttack = take_bar("progress_coolAttack");
+    coolParts_ = {};
+  }
 }
 
-void Unit_info::Hide_progress_coolAttack() { park(objProgress_coolAttack); }
+void Unit_info::Hide_progress_coolAttack() {
+  park(objProgress_coolAttack);
+  coolParts_ = {};
+}
 
 void Unit_info::Update() {
   if (!states::isIngamePlay || !unit || !unit->isLife || !unit->var) return;
   if (isShow) {
-    place(objProgress_hp, trPos_progressHp, unit->var->hp_ratio());
+    place(objProgress_hp, trPos_progressHp, unit->var->hp_ratio(), hpParts_);
     timer += eng::Time::delta_time();
     if (timer > timeLimit && unit->var->hp() >= unit->var->hp_max()) Hide_progress();
   }
@@ -77,7 +95,7 @@ void Unit_info::Update() {
   const float speed = unit->var->ap_speed();
   if (speed > 0 && unit->ai->timer_attack <= speed) {
     Show_progress_coolAttack();
-    place(objProgress_coolAttack, trPos_progressCoolAttack, unit->ai->timer_attack / speed);
+    place(objProgress_coolAttack, trPos_progressCoolAttack, unit->ai->timer_attack / speed, coolParts_);
   } else if (objProgress_coolAttack) {
     Hide_progress_coolAttack();
   }

@@ -9,6 +9,7 @@ class Image;
 
 namespace game {
 
+class Fx_worldUI;
 class Unit;
 
 class Unit_info : public eng::Component {
@@ -35,8 +36,16 @@ class Unit_info : public eng::Component {
   const char* type_name() const override { return "Unit_info"; }
 
  private:
+  // A bar's parts, looked up once per bar taken from the pool rather than every frame.
+  struct BarParts {
+    const eng::GameObject* bar = nullptr;
+    eng::Ref<Fx_worldUI> world;
+    eng::Ref<eng::Image> fill;
+  };
   void set_node(const char* name, bool on);
-  void place(const eng::Ref<eng::GameObject>& bar, const eng::Ref<eng::GameObject>& anchor, float fill);
+  void place(const eng::Ref<eng::GameObject>& bar, const eng::Ref<eng::GameObject>& anchor, float fill,
+             BarParts& parts);
+  BarParts hpParts_, coolParts_;
 };
 
 }  // namespace game

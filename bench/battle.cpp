@@ -1,12 +1,16 @@
 // A headless battle on the shipped map 0 with N live units fighting (half soldiers, half zombies,
 // too tough to die, so N stays): BM_BattleSim/N steps the simulation only, BM_BattleRender/N adds
 // the software render at 720x1280. Each reports its median frame time, the render also as a
-// multiple of the drawing floor, and N = 1000 its cost over N = 250.
+// multiple of the drawing floor, and N = 1000 its cost over N = 250. Both count the operator new
+// calls of the frames they time (allocs_per_frame): the steady state should allocate nothing per unit.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <fstream>
+#include <new>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -42,6 +46,27 @@
 #include "shell/reset_registry.h"
 #include "shell/states.h"
 #include "shell/v.h"
+
+namespace {
+
+// Counted while a timed frame runs; the bench binary's own operator new (below) feeds it.
+uint64_t g_allocs = 0;
+
+void* counted_new(std::size_t n) {
+  ++g_allocs;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void counted_delete(void* p) { std::free(p); }
+
+}  // namespace
+
+void* operator new(std::size_t n) { return counted_new(n); }
+void* operator new[](std::size_t n) { return counted_new(n); }
+void operator delete(void* p) noexcept { counted_delete(p); }
+void operator delete[](void* p) noexcept { counted_delete(p); }
+void operator delete(void* p, std::size_t) noexcept { counted_delete(p); }
+void operator delete[](void* p, std::size_t) noexcept { counted_delete(p); }
 
 namespace {
 
@@ -107,9 +132,10 @@ double median(std::vector<double> v) {
 
 std::map<std::string, double> g_median250;
 
-void report(benchmark::State& state, const char* name, std::vector<double>& times) {
+void report(benchmark::State& state, const char* name, std::vector<double>& times, uint64_t allocs) {
   const double m = median(times);
   state.counters["median_ms"] = m * 1000;
+  state.counters["allocs_per_frame"] = times.empty() ? 0 : static_cast<double>(allocs) / static_cast<double>(times.size());
   state.counters["live_units"] = static_cast<double>(game::Units::all_units.size());
   if (state.range(0) == 250) g_median250[name] = m;
   if (state.range(0) == 1000 && g_median250.count(name) && g_median250[name] > 0)
@@ -119,12 +145,17 @@ void report(benchmark::State& state, const char* name, std::vector<double>& time
 void BM_BattleSim(benchmark::State& state) {
   build(static_cast<int>(state.range(0)));
   std::vector<double> times;
+  times.reserve(1 << 16);
+  uint64_t allocs = 0;
   for (auto _ : state) {
+    const uint64_t a0 = g_allocs;
     const auto t0 = std::chrono::steady_clock::now();
     eng::Scene::main().frame(1.0 / 60);
-    times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    const auto t1 = std::chrono::steady_clock::now();
+    allocs += g_allocs - a0;
+    times.push_back(std::chrono::duration<double>(t1 - t0).count());
   }
-  report(state, "sim", times);
+  report(state, "sim", times, allocs);
   eng::Scene::main().clear();
 }
 BENCHMARK(BM_BattleSim)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
@@ -134,18 +165,23 @@ void BM_BattleRender(benchmark::State& state) {
   auto r = eng::Renderer::create_offscreen(720, 1280);
   eng::Renderer::set_current(r.get());
   std::vector<double> times;
+  times.reserve(1 << 16);
+  uint64_t allocs = 0;
   bench::FloorTimer timer;
   for (auto _ : state) {
+    const uint64_t a0 = g_allocs;
     const auto t0 = std::chrono::steady_clock::now();
     eng::Scene::main().frame(1.0 / 60);
     r->begin_frame({0.16f, 0.18f, 0.12f, 1});
     eng::World::render(*r);
     eng::ui_bridge::render(*r);
     r->end_frame();
-    times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    const auto t1 = std::chrono::steady_clock::now();
+    allocs += g_allocs - a0;
+    times.push_back(std::chrono::duration<double>(t1 - t0).count());
   }
   timer.report(state);
-  report(state, "render", times);
+  report(state, "render", times, allocs);
   eng::Renderer::set_current(nullptr);
   eng::Scene::main().clear();
 }

@@ -18,6 +18,12 @@ void Component::set_enabled(bool on) {
     owner_->scene().deactivate(this);
 }
 
+void Component::set_processing(bool on) {
+  if (processing_ == on) return;
+  processing_ = on;
+  if (owner_) owner_->scene().refresh_live(this);
+}
+
 bool Component::active_and_enabled() const {
   return enabled_ && !destroyed_ && !pending_destroy_ && owner_ && owner_->active_in_hierarchy();
 }
@@ -73,6 +79,7 @@ void GameObject::set_parent(GameObject* parent, int index) {
   const size_t at = index < 0 ? to.size() : std::min<size_t>(static_cast<size_t>(index), to.size());
   to.insert(to.begin() + static_cast<std::ptrdiff_t>(at), std::move(self));
   parent_ = parent;
+  mark_world_dirty();
   update_hierarchy_state(parent_ ? parent_->active_in_hierarchy_ : true);
 }
 
@@ -106,33 +113,36 @@ Vec2 rotate(Vec2 v, float degrees) {
   const float c = std::cos(r), s = std::sin(r);
   return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
-float world_rotation(const GameObject* o) {
-  float r = 0;
-  for (; o; o = o->parent()) r += o->transform().rotation;
-  return r;
-}
 }  // namespace
 
-Vec2 GameObject::world_position() const {
-  if (!parent_) return transform_.position;
-  const Vec2 local = rotate(transform_.position * parent_->world_scale(), world_rotation(parent_));
-  return parent_->world_position() + local;
+void GameObject::mark_world_dirty_slow() {
+  world_dirty_ = true;
+  for (auto& ch : children_) ch->mark_world_dirty();
+}
+
+void GameObject::refresh_world_slow() const {
+  if (!parent_) {
+    world_position_ = transform_.position;
+    world_scale_ = transform_.scale;
+    world_rotation_ = transform_.rotation;
+  } else {
+    parent_->refresh_world();
+    const Vec2 local = rotate(transform_.position * parent_->world_scale_, parent_->world_rotation_);
+    world_position_ = parent_->world_position_ + local;
+    world_scale_ = transform_.scale * parent_->world_scale_;
+    world_rotation_ = transform_.rotation + parent_->world_rotation_;
+  }
+  world_dirty_ = false;
 }
 
 void GameObject::set_world_position(Vec2 p) {
   if (!parent_) {
-    transform_.position = p;
+    transform().position = p;
     return;
   }
   const Vec2 s = parent_->world_scale();
-  Vec2 local = rotate(p - parent_->world_position(), -world_rotation(parent_));
-  transform_.position = {s.x != 0 ? local.x / s.x : 0, s.y != 0 ? local.y / s.y : 0};
-}
-
-Vec2 GameObject::world_scale() const {
-  Vec2 s = transform_.scale;
-  for (const GameObject* p = parent_; p; p = p->parent_) s = s * p->transform_.scale;
-  return s;
+  Vec2 local = rotate(p - parent_->world_position(), -parent_->world_rotation());
+  transform().position = {s.x != 0 ? local.x / s.x : 0, s.y != 0 ? local.y / s.y : 0};
 }
 
 RectTransform& GameObject::ensure_rect() {

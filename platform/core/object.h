@@ -66,6 +66,10 @@ class Component {
   void set_enabled(bool on);
   bool active_and_enabled() const;
   bool destroyed() const { return destroyed_; }
+  // Whether Update and LateUpdate run (default true). Unlike the enabled flag it runs no hooks:
+  // a component with nothing to do for a while takes itself out of the frame loop.
+  bool processing() const { return processing_; }
+  void set_processing(bool on);
 
   // Reads the component's properties from a template node. Unknown keys are ignored.
   virtual void configure(const nlohmann::json& props) {}
@@ -109,6 +113,10 @@ class Component {
   bool pending_destroy_ = false;
   bool wants_update_ = false;
   bool wants_late_update_ = false;
+  bool processing_ = true;
+  // Indices in the scene's update lists (-1 when not listed).
+  int update_slot_ = -1;
+  int late_slot_ = -1;
 };
 
 class GameObject {
@@ -142,11 +150,28 @@ class GameObject {
   void set_as_first_sibling() { set_sibling_index(0); }
   bool is_descendant_of(const GameObject* other) const;
 
-  Transform& transform() { return transform_; }
+  // The mutable form marks the world transforms of this object and its subtree stale; hold the
+  // reference only for immediate writes.
+  Transform& transform() {
+    mark_world_dirty();
+    return transform_;
+  }
   const Transform& transform() const { return transform_; }
-  Vec2 world_position() const;
+  // World transforms are cached and recomputed on the first read after a change up the chain.
+  Vec2 world_position() const {
+    refresh_world();
+    return world_position_;
+  }
   void set_world_position(Vec2 p);
-  Vec2 world_scale() const;
+  Vec2 world_scale() const {
+    refresh_world();
+    return world_scale_;
+  }
+  // Degrees counter-clockwise, summed up the parent chain.
+  float world_rotation() const {
+    refresh_world();
+    return world_rotation_;
+  }
 
   RectTransform* rect() { return rect_.get(); }
   const RectTransform* rect() const { return rect_.get(); }
@@ -184,6 +209,15 @@ class GameObject {
   friend class Scene;
   friend class Component;
   void update_hierarchy_state(bool parent_active);
+  // A stale object has only stale descendants, so marking stops at the first stale node.
+  void mark_world_dirty() {
+    if (!world_dirty_) mark_world_dirty_slow();
+  }
+  void mark_world_dirty_slow();
+  void refresh_world() const {
+    if (world_dirty_) refresh_world_slow();
+  }
+  void refresh_world_slow() const;
 
   std::string name_;
   std::string tag_;
@@ -197,6 +231,10 @@ class GameObject {
   bool active_self_ = true;
   bool active_in_hierarchy_ = false;
   bool pending_destroy_ = false;
+  mutable bool world_dirty_ = true;
+  mutable float world_rotation_ = 0;
+  mutable Vec2 world_position_;
+  mutable Vec2 world_scale_{1, 1};
 };
 
 // True when T overrides the hook, so objects that don't cost nothing per frame.

@@ -74,9 +74,60 @@ size_t Scene::object_count() const {
 void Scene::register_component(Component* c, bool update, bool late_update) {
   c->wants_update_ = update;
   c->wants_late_update_ = late_update;
-  if (update) updatables_.push_back(c);
-  if (late_update) late_updatables_.push_back(c);
+  if (update) {
+    c->update_slot_ = static_cast<int>(updatables_.size());
+    updatables_.push_back(c);
+    update_live_.push_back(0);
+  }
+  if (late_update) {
+    c->late_slot_ = static_cast<int>(late_updatables_.size());
+    late_updatables_.push_back(c);
+    late_live_.push_back(0);
+  }
   if (c->owner_->active_in_hierarchy_) activate(c);
+}
+
+void Scene::refresh_live(Component* c) {
+  // Equals started_ && active_and_enabled() for every component outside a batch: enable_called_
+  // follows the object's hierarchy state and the enabled flag through activate/deactivate.
+  const uint8_t live = c->processing_ && c->started_ && c->enable_called_ && !c->pending_destroy_ && !c->destroyed_;
+  if (c->update_slot_ >= 0) update_live_[static_cast<size_t>(c->update_slot_)] = live;
+  if (c->late_slot_ >= 0) late_live_[static_cast<size_t>(c->late_slot_)] = live;
+}
+
+void Scene::unlist(Component* c) {
+  if (c->update_slot_ >= 0) {
+    updatables_[static_cast<size_t>(c->update_slot_)] = nullptr;
+    update_live_[static_cast<size_t>(c->update_slot_)] = 0;
+    c->update_slot_ = -1;
+    ++unlisted_;
+  }
+  if (c->late_slot_ >= 0) {
+    late_updatables_[static_cast<size_t>(c->late_slot_)] = nullptr;
+    late_live_[static_cast<size_t>(c->late_slot_)] = 0;
+    c->late_slot_ = -1;
+    ++unlisted_;
+  }
+}
+
+void Scene::compact_lists() {
+  if (iterating_ > 0 || unlisted_ == 0 || unlisted_ * 4 < updatables_.size() + late_updatables_.size()) return;
+  const auto squeeze = [](std::vector<Component*>& list, std::vector<uint8_t>& live, int Component::*slot) {
+    size_t j = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+      Component* c = list[i];
+      if (!c) continue;
+      list[j] = c;
+      live[j] = live[i];
+      c->*slot = static_cast<int>(j);
+      ++j;
+    }
+    list.resize(j);
+    live.resize(j);
+  };
+  squeeze(updatables_, update_live_, &Component::update_slot_);
+  squeeze(late_updatables_, late_live_, &Component::late_slot_);
+  unlisted_ = 0;
 }
 
 void Scene::activate(Component* c) {
@@ -92,6 +143,7 @@ void Scene::activate(Component* c) {
   }
   if (c->enabled_ && !c->enable_called_) {
     c->enable_called_ = true;
+    refresh_live(c);
     c->OnEnable();
     if (!c->started_) pending_start_.push_back(c->ref_as<Component>());
   }
@@ -100,6 +152,7 @@ void Scene::activate(Component* c) {
 void Scene::deactivate(Component* c) {
   if (!c->enable_called_) return;
   c->enable_called_ = false;
+  refresh_live(c);
   c->OnDisable();
 }
 
@@ -120,6 +173,7 @@ void Scene::destroy(GameObject* o) {
 void Scene::destroy(Component* c) {
   if (!c || c->pending_destroy_) return;
   c->pending_destroy_ = true;
+  refresh_live(c);
   pending_components_.push_back(c->ref_as<Component>());
 }
 
@@ -146,23 +200,24 @@ void Scene::run_updates() {
         continue;
       }
       c->started_ = true;
+      refresh_live(c);
       c->Start();
     }
   }
   // Components added during this phase update from the next frame on.
+  ++iterating_;
   const size_t n = updatables_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = updatables_[i];
-    if (c && c->started_ && c->active_and_enabled()) c->Update();
-  }
+  for (size_t i = 0; i < n; ++i)
+    if (update_live_[i]) updatables_[i]->Update();
+  --iterating_;
 }
 
 void Scene::run_late_updates() {
+  ++iterating_;
   const size_t n = late_updatables_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = late_updatables_[i];
-    if (c && c->started_ && c->active_and_enabled()) c->LateUpdate();
-  }
+  for (size_t i = 0; i < n; ++i)
+    if (late_live_[i]) late_updatables_[i]->LateUpdate();
+  --iterating_;
 }
 
 void Scene::run_destroy_hooks(GameObject* o) {
@@ -225,9 +280,7 @@ void Scene::flush_destroys() {
     // or the second visit reads what the first one freed.
     std::unordered_set<Component*> dead;
     std::erase_if(gone, [&](Component* c) { return !dead.insert(c).second; });
-    auto is_dead = [&](Component* c) { return dead.count(c) > 0; };
-    std::erase_if(updatables_, is_dead);
-    std::erase_if(late_updatables_, is_dead);
+    for (Component* c : gone) unlist(c);
     // A component removed on its own and again with an ancestor in this round is listed twice;
     // erasing it frees it, so each is handled once.
     std::unordered_set<Component*> erased;
@@ -242,14 +295,18 @@ void Scene::flush_destroys() {
       std::erase_if(list, [o](auto& p) { return p.get() == o; });
     }
   }
+  compact_lists();
 }
 
 void Scene::clear() {
   for (auto& r : roots_) destroy(r.get());
   flush_destroys();
-  roots_.clear();
+  roots_.clear();  // frees every component, so the lists are dropped without touching them
   updatables_.clear();
   late_updatables_.clear();
+  update_live_.clear();
+  late_live_.clear();
+  unlisted_ = 0;
   pending_start_.clear();
   pending_objects_.clear();
   pending_components_.clear();

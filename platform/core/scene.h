@@ -64,10 +64,19 @@ class Scene {
   void destroy_now(GameObject* o, std::vector<Component*>& gone);
   void destroy_component_now(Component* c);
   void run_destroy_hooks(GameObject* o);
+  // Updates the per-slot flag the frame loop reads: started, enabled, in an active object and
+  // not being removed. Kept beside the lists so the loop needn't touch idle components.
+  void refresh_live(Component* c);
+  void unlist(Component* c);
+  void compact_lists();
 
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<Component*> updatables_;
   std::vector<Component*> late_updatables_;
+  std::vector<uint8_t> update_live_;
+  std::vector<uint8_t> late_live_;
+  size_t unlisted_ = 0;  // null slots left by removals, compacted between frames
+  int iterating_ = 0;
   std::vector<Ref<Component>> pending_start_;
   std::vector<Ref<GameObject>> pending_objects_;
   std::vector<Ref<Component>> pending_components_;

@@ -99,6 +99,12 @@ const std::string& Animator::current_state() const {
 void Animator::add_state(AnimState s) {
   float end = 0;
   for (const Tween& t : s.tweens) end = std::max(end, t.delay + t.duration);
+  for (size_t i = 0; i < s.tweens.size(); ++i) {
+    Tween& t = s.tweens[i];
+    t.shadowed = false;
+    for (size_t j = i + 1; j < s.tweens.size() && !t.shadowed; ++j)
+      t.shadowed = s.tweens[j].property == t.property && s.tweens[j].target == t.target;
+  }
   std::stable_sort(s.events.begin(), s.events.end(), [](const AnimEvent& a, const AnimEvent& b) { return a.time < b.time; });
   for (const AnimEvent& e : s.events) end = std::max(end, e.time);
   s.duration = std::max(s.duration, end);
@@ -159,6 +165,7 @@ void Animator::bind(Tween& t) {
 }
 
 void Animator::apply(Tween& t, double state_time) {
+  if (t.shadowed) return;
   GameObject* o = t.object.get();
   if (!o) return;
   float u;
@@ -172,14 +179,18 @@ void Animator::apply(Tween& t, double state_time) {
   float v[4];
   const int n = components_of(t.property);
   for (int i = 0; i < n; ++i) v[i] = from[i] + (t.to[i] - from[i]) * e;
+  // Writes of an unchanged value are skipped, so a resting tween leaves the world transforms cached.
+  const GameObject& ro = *o;
   switch (t.property) {
     case TweenProperty::Position:
       if (o->rect())
         o->rect()->anchored_position = {v[0], v[1]};
-      else
+      else if (ro.transform().position.x != v[0] || ro.transform().position.y != v[1])
         o->transform().position = {v[0], v[1]};
       break;
-    case TweenProperty::Scale: o->transform().scale = {v[0], v[1]}; break;
+    case TweenProperty::Scale:
+      if (ro.transform().scale.x != v[0] || ro.transform().scale.y != v[1]) o->transform().scale = {v[0], v[1]};
+      break;
     case TweenProperty::Alpha:
       if (Component* c = t.component.get()) {
         if (ui_kind(c) == UiKind::CanvasGroup)

@@ -38,6 +38,9 @@ struct Tween {
   // > 0: the eased value moves in this many equal steps instead of smoothly, so a slow fade
   // changes what is drawn (and needs a present) only a few times a second.
   int steps = 0;
+  // A later tween of the state writes the same property of the same target, so this one's value
+  // never survives a frame: it is bound but not applied.
+  bool shadowed = false;
 
   // Bound when the state plays.
   Ref<GameObject> object;
