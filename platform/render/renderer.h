@@ -42,6 +42,7 @@ struct RenderStats {
   int text_measures = 0;    // measurements that missed the size cache
   int cached_sprites = 0;   // sprite textures held now
   int cached_texts = 0;     // text textures held now
+  int text_cache_cap = 0;   // the most text textures held at once
 };
 
 class Renderer {

@@ -6,6 +6,10 @@
 
 #include <zlib.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <bit>
 #include <cerrno>
@@ -34,13 +38,75 @@ struct TextureDeleter {
 using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
 using SurfacePtr = std::shared_ptr<SDL_Surface>;
 
-// A picture ready to draw: its pixels (ARGB8888, straight alpha) and, made on first use by SDL's
-// own drawing, a texture of them.
+// A raster's covered pixels, row by row: runs of opaque pixels (copied whole when drawn untinted)
+// and runs of partly covered ones (blended), with the transparent pixels between them left out.
+struct Spans {
+  struct Run {
+    uint16_t x, n;
+    bool opaque;
+  };
+  std::vector<uint32_t> rows;  // row y's runs are runs[rows[y]] .. runs[rows[y + 1]]
+  std::vector<Run> runs;
+};
+
+// Opaque stretches shorter than this stay in a blended run: a copy of a few pixels costs more
+// than it saves. Transparent gaps as short stay inside the run around them.
+constexpr int kMinRun = 6;
+
+std::unique_ptr<Spans> make_spans(const SDL_Surface* s) {
+  auto out = std::make_unique<Spans>();
+  out->rows.reserve(size_t(s->h) + 1);
+  for (int y = 0; y < s->h; ++y) {
+    out->rows.push_back(static_cast<uint32_t>(out->runs.size()));
+    const auto* px = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    int x = 0;
+    while (x < s->w) {
+      while (x < s->w && (px[x] >> 24) == 0) ++x;
+      if (x >= s->w) break;
+      // One covered stretch, up to a transparent gap of kMinRun pixels or more.
+      int last = x;
+      for (int i = x + 1; i < s->w; ++i) {
+        if ((px[i] >> 24) != 0) last = i;
+        else if (i - last >= kMinRun) break;
+      }
+      const int end = last + 1;
+      // Split it into opaque runs of kMinRun or more and blended runs between them.
+      int start = x;
+      for (int i = x; i < end;) {
+        if ((px[i] >> 24) != 255) {
+          ++i;
+          continue;
+        }
+        int j = i;
+        while (j < end && (px[j] >> 24) == 255) ++j;
+        if (j - i >= kMinRun) {
+          if (i > start) out->runs.push_back({uint16_t(start), uint16_t(i - start), false});
+          out->runs.push_back({uint16_t(i), uint16_t(j - i), true});
+          start = j;
+        }
+        i = j;
+      }
+      if (end > start) out->runs.push_back({uint16_t(start), uint16_t(end - start), false});
+      x = end;
+    }
+  }
+  out->rows.push_back(static_cast<uint32_t>(out->runs.size()));
+  return out;
+}
+
+// A picture ready to draw: its pixels (ARGB8888, straight alpha), their runs for direct drawing,
+// and, made on first use by SDL's own drawing, a texture of them.
 struct Raster {
   SurfacePtr surface;
   TexturePtr tex;
+  std::unique_ptr<Spans> spans;
   int w = 0, h = 0;
   bool mask = false;  // white, with coverage in the alpha (text)
+
+  const Spans& runs() {
+    if (!spans) spans = make_spans(surface.get());
+    return *spans;
+  }
 };
 
 struct Glyph {
@@ -52,6 +118,9 @@ constexpr size_t kSpriteEntries = 1024;
 constexpr size_t kSpriteBytes = 128u << 20;
 constexpr size_t kRotatedEntries = 8192;
 constexpr size_t kRotatedBytes = 64u << 20;
+// Sizes a resizing sprite passes through; kept apart so they never push out exact rasters.
+constexpr size_t kStretchedEntries = 2048;
+constexpr size_t kStretchedBytes = 32u << 20;
 constexpr size_t kTextEntries = 1024;
 constexpr size_t kTextBytes = 32u << 20;
 constexpr size_t kMeasureEntries = 8192;
@@ -132,6 +201,40 @@ inline Uint32 blend_pixel(Uint32 d, Uint32 sr, Uint32 sg, Uint32 sb, Uint32 sa) 
   const Uint32 ag = mul_lanes((255u << 16) | sg, sa) + mul_lanes((d >> 8) & 0x00FF00FFu, ia);
   const Uint32 rb = mul_lanes((sr << 16) | sb, sa) + mul_lanes(d & 0x00FF00FFu, ia);
   return (ag << 8) | rb;
+}
+
+// Source-over of `n` straight-alpha pixels, unmodulated, onto the opaque-or-not destination; the
+// same bytes as blend_pixel for every pixel (a product of two bytes divided by 255 and
+// truncated, each term apart), four pixels at a time where SSE2 is there. Reversed reads the
+// source backwards from `sp` (a mirrored sprite).
+template <bool Reversed>
+inline void blend_span(const Uint32* sp, Uint32* d, int n) {
+  int x = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), full = _mm_set1_epi16(255);
+  const __m128i alpha_bits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  // (v + 1 + (v >> 8)) >> 8 in 16-bit lanes: v is at most 255 * 255, so nothing overflows.
+  const auto div = [&](__m128i v) { return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8); };
+  for (; x + 4 <= n; x += 4) {
+    const __m128i src = Reversed ? _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(sp - x - 3)), 0x1B)
+                                 : _mm_loadu_si128(reinterpret_cast<const __m128i*>(sp + x));
+    const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
+    __m128i a = _mm_srli_epi32(src, 24);
+    a = _mm_or_si128(a, _mm_slli_epi32(a, 16));  // each pixel's alpha in both 16-bit halves
+    // The source's own alpha lane counts as 255, so the result's alpha is sa + da * (1 - sa).
+    const __m128i s = _mm_or_si128(src, alpha_bits);
+    const __m128i a_lo = _mm_unpacklo_epi32(a, a), a_hi = _mm_unpackhi_epi32(a, a);
+    const __m128i s_lo = _mm_unpacklo_epi8(s, zero), s_hi = _mm_unpackhi_epi8(s, zero);
+    const __m128i d_lo = _mm_unpacklo_epi8(dst, zero), d_hi = _mm_unpackhi_epi8(dst, zero);
+    const __m128i lo = _mm_add_epi16(div(_mm_mullo_epi16(s_lo, a_lo)), div(_mm_mullo_epi16(d_lo, _mm_sub_epi16(full, a_lo))));
+    const __m128i hi = _mm_add_epi16(div(_mm_mullo_epi16(s_hi, a_hi)), div(_mm_mullo_epi16(d_hi, _mm_sub_epi16(full, a_hi))));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; x < n; ++x) {
+    const Uint32 p = Reversed ? *(sp - x) : sp[x];
+    d[x] = blend_pixel(d[x], (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF, p >> 24);
+  }
 }
 
 inline Uint32 add_pixel(Uint32 d, Uint32 sr, Uint32 sg, Uint32 sb, Uint32 sa) {
@@ -290,7 +393,8 @@ class SdlRenderer final : public Renderer {
   // scaled sprites) in order with them.
   SdlRenderer(SDL_Renderer* r, SDL_Surface* surface)
       : r_(r), surface_(surface), direct_(surface != nullptr), sprites_(kSpriteEntries, kSpriteBytes),
-        rotated_(kRotatedEntries, kRotatedBytes), texts_(kTextEntries, kTextBytes), measures_(kMeasureEntries, SIZE_MAX) {
+        rotated_(kRotatedEntries, kRotatedBytes),
+        stretched_(kStretchedEntries, kStretchedBytes), texts_(kTextEntries, kTextBytes), measures_(kMeasureEntries, SIZE_MAX) {
     update_output_size();
     frame_clip_ = {0, 0, w_, h_};
   }
@@ -299,6 +403,7 @@ class SdlRenderer final : public Renderer {
     if (g_current == this) g_current = nullptr;
     sprites_.clear();
     rotated_.clear();
+    stretched_.clear();
     texts_.clear();
     glyphs_.clear();
     png_textures_.clear();
@@ -320,6 +425,7 @@ class SdlRenderer final : public Renderer {
       // New roots or a cache reset: sprite files may now resolve elsewhere.
       sprites_.clear();
       rotated_.clear();
+      stretched_.clear();
       tracks_.clear();
       png_textures_.clear();
       generation_ = Resources::generation();
@@ -408,6 +514,9 @@ class SdlRenderer final : public Renderer {
     const SDL_Rect dst = pixel_rect(px);
     if (dst.w <= 0 || dst.h <= 0) return;
     Raster* exact = exact_raster(sprite, *src, dst.w, dst.h);
+    // A resizing sprite drawn directly: its size step stretched to the drawn size, cached per size.
+    if (!exact && direct_ && !radial && (o.rotation == 0 || o.fill_amount >= 1))
+      exact = stretched_raster(sprite, *src, px, dst.w, dst.h);
     if (exact && direct_ && !radial && (o.rotation == 0 || o.fill_amount >= 1)) {
       direct_sprite(sprite, *exact, dst, o, base, o.additive ? Mode::Add : Mode::Blend);
       if (has_extra) direct_sprite(sprite, *exact, dst, o, extra, Mode::Add);
@@ -538,6 +647,7 @@ class SdlRenderer final : public Renderer {
     RenderStats s = stats_;
     s.cached_sprites = static_cast<int>(sprites_.size() + png_textures_.size());
     s.cached_texts = static_cast<int>(texts_.size());
+    s.text_cache_cap = static_cast<int>(kTextEntries);
     return s;
   }
 
@@ -674,50 +784,89 @@ class SdlRenderer final : public Renderer {
 
   // Blends `src`'s part `s` with its top-left at (dx, dy), every pixel modulated by the colour.
   // A Mask source is white with coverage in its alpha (text), so the colour stands for its own.
+  // Only the raster's covered runs are visited; opaque runs of a plain blend are copied.
   enum class Source { Plain, Modulated, Mask };
   template <Source Kind, bool Add>
-  void blit_rows(const SDL_Surface* src, const SDL_Rect& s, int dx, int dy, const SDL_Rect& a, bool flip, Uint32 mr,
-                 Uint32 mg, Uint32 mb, Uint32 ma) {
-    auto* base = static_cast<Uint8*>(surface_->pixels);
-    const int step = flip ? -1 : 1;
-    const int first = a.x - dx;
-    for (int y = a.y; y < a.y + a.h; ++y) {
-      const auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) +
-                                                       (s.y + y - dy) * src->pitch);
-      const Uint32* sp = in + (flip ? s.x + s.w - 1 - first : s.x + first);
-      Uint32* row = reinterpret_cast<Uint32*>(base + y * surface_->pitch) + a.x;
-      for (int x = 0; x < a.w; ++x, sp += step) {
-        const Uint32 p = *sp;
-        Uint32 sa = p >> 24;
+  static void blend_run(const Uint32* sp, int step, Uint32* row, int n, Uint32 mr, Uint32 mg, Uint32 mb,
+                        Uint32 ma) {
+    for (int x = 0; x < n; ++x, sp += step) {
+      const Uint32 p = *sp;
+      Uint32 sa = p >> 24;
+      if (sa == 0) continue;
+      Uint32 sr, sg, sb;
+      if constexpr (Kind == Source::Mask) {
+        sr = mr, sg = mg, sb = mb;
+        if (ma != 255) sa = div255(sa * ma);
+      } else if constexpr (Kind == Source::Modulated) {
+        sr = div255(((p >> 16) & 0xFF) * mr);
+        sg = div255(((p >> 8) & 0xFF) * mg);
+        sb = div255((p & 0xFF) * mb);
+        sa = div255(sa * ma);
+      } else {
+        sr = (p >> 16) & 0xFF, sg = (p >> 8) & 0xFF, sb = p & 0xFF;
+      }
+      if constexpr (Kind != Source::Plain)
         if (sa == 0) continue;
-        Uint32 sr, sg, sb;
-        if constexpr (Kind == Source::Mask) {
-          sr = mr, sg = mg, sb = mb;
-          if (ma != 255) sa = div255(sa * ma);
-        } else if constexpr (Kind == Source::Modulated) {
-          sr = div255(((p >> 16) & 0xFF) * mr);
-          sg = div255(((p >> 8) & 0xFF) * mg);
-          sb = div255((p & 0xFF) * mb);
-          sa = div255(sa * ma);
-        } else {
-          sr = (p >> 16) & 0xFF, sg = (p >> 8) & 0xFF, sb = p & 0xFF;
+      row[x] = Add ? add_pixel(row[x], sr, sg, sb, sa) : blend_pixel(row[x], sr, sg, sb, sa);
+    }
+  }
+
+  template <Source Kind, bool Add>
+  void blit_rows(Raster& src, const SDL_Rect& s, int dx, int dy, const SDL_Rect& a, bool flip, Uint32 mr,
+                 Uint32 mg, Uint32 mb, Uint32 ma) {
+    const Spans& spans = src.runs();
+    const SDL_Surface* img = src.surface.get();
+    auto* base = static_cast<Uint8*>(surface_->pixels);
+    // The source columns that land inside `a`.
+    const int sx0 = flip ? s.x + s.w - (a.x + a.w - dx) : s.x + (a.x - dx);
+    const int sx1 = sx0 + a.w;
+    const int pitch = surface_->pitch;
+    for (int y = a.y; y < a.y + a.h; ++y) {
+      const int sy = s.y + y - dy;
+      const auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(img->pixels) + sy * img->pitch);
+      Uint32* row = reinterpret_cast<Uint32*>(base + y * pitch);
+      // The output is larger than the cache: ask for the rows ahead before they are blended.
+      if (y + 2 < a.y + a.h) {
+        const Uint8* ahead = base + (y + 2) * pitch + a.x * 4;
+        for (int b = 0; b < a.w * 4; b += 64) __builtin_prefetch(ahead + b, 1);
+      }
+      for (uint32_t k = spans.rows[sy], end = spans.rows[sy + 1]; k < end; ++k) {
+        const Spans::Run run = spans.runs[k];
+        const int lo = std::max<int>(run.x, sx0), hi = std::min<int>(run.x + run.n, sx1);
+        if (lo >= hi) {
+          if (run.x >= sx1) break;
+          continue;
         }
-        if constexpr (Kind != Source::Plain)
-          if (sa == 0) continue;
-        row[x] = Add ? add_pixel(row[x], sr, sg, sb, sa) : blend_pixel(row[x], sr, sg, sb, sa);
+        const int n = hi - lo;
+        if (!flip) {
+          Uint32* out = row + dx + (lo - s.x);
+          if (Kind == Source::Plain && !Add && run.opaque) std::memcpy(out, in + lo, size_t(n) * 4);
+          else if (Kind == Source::Plain && !Add) blend_span<false>(in + lo, out, n);
+          else blend_run<Kind, Add>(in + lo, 1, out, n, mr, mg, mb, ma);
+        } else {
+          // Source column c lands on dx + s.x + s.w - 1 - c: the run is walked backwards.
+          Uint32* out = row + dx + (s.x + s.w - hi);
+          const Uint32* from = in + hi - 1;
+          if (Kind == Source::Plain && !Add && run.opaque) {
+            for (int i = 0; i < n; ++i) out[i] = from[-i];
+          } else if (Kind == Source::Plain && !Add) {
+            blend_span<true>(from, out, n);
+          } else {
+            blend_run<Kind, Add>(from, -1, out, n, mr, mg, mb, ma);
+          }
+        }
       }
     }
   }
 
-  void blit(const SDL_Surface* src, const SDL_Rect& s, int dx, int dy, Color c, Mode mode, bool flip,
-            bool mask = false) {
+  void blit(Raster& src, const SDL_Rect& s, int dx, int dy, Color c, Mode mode, bool flip) {
     SDL_Rect a;
-    if (s.w <= 0 || s.h <= 0 || !intersect({dx, dy, s.w, s.h}, current_clip(), a)) return;
+    if (!src.surface || s.w <= 0 || s.h <= 0 || !intersect({dx, dy, s.w, s.h}, current_clip(), a)) return;
     flush_sdl();
     const Uint32 mr = to_byte(c.r), mg = to_byte(c.g), mb = to_byte(c.b), ma = to_byte(c.a);
     if (ma == 0) return;
     const bool add = mode == Mode::Add;
-    const Source kind = mask ? Source::Mask : (mr & mg & mb & ma) != 255 ? Source::Modulated : Source::Plain;
+    const Source kind = src.mask ? Source::Mask : (mr & mg & mb & ma) != 255 ? Source::Modulated : Source::Plain;
     switch (kind) {
       case Source::Mask:
         add ? blit_rows<Source::Mask, true>(src, s, dx, dy, a, flip, mr, mg, mb, ma)
@@ -737,7 +886,7 @@ class SdlRenderer final : public Renderer {
   // A whole raster at (x, y), 1:1, in the colour: pixels directly, or SDL's unscaled copy.
   void draw_raster(Raster& r, int x, int y, Color c) {
     if (direct_ && r.surface) {
-      blit(r.surface.get(), {0, 0, r.w, r.h}, x, y, c, Mode::Blend, false, r.mask);
+      blit(r, {0, 0, r.w, r.h}, x, y, c, Mode::Blend, false);
       return;
     }
     SDL_Texture* tex = texture_of(r);
@@ -773,7 +922,7 @@ class SdlRenderer final : public Renderer {
     if (angle != 0) {
       Raster* turned = rotated_raster(sprite, r, angle, o.flip_x);
       if (!turned) return;
-      blit(turned->surface.get(), {0, 0, turned->w, turned->h}, dst.x - (turned->w - w) / 2,
+      blit(*turned, {0, 0, turned->w, turned->h}, dst.x - (turned->w - w) / 2,
            dst.y - (turned->h - h) / 2, c, mode, false);
       return;
     }
@@ -798,7 +947,7 @@ class SdlRenderer final : public Renderer {
         if (!from_top) dy = dst.y + h - keep;
       }
     }
-    blit(r.surface.get(), s, dx, dy, c, mode, o.flip_x);
+    blit(r, s, dx, dy, c, mode, o.flip_x);
   }
 
   Raster* rotated_raster(const std::string& sprite, Raster& upright, int angle, bool flip) {
@@ -911,23 +1060,54 @@ class SdlRenderer final : public Renderer {
       }
       return it->second.get();
     }
+    Raster* step = step_raster(sprite, src, px);
+    return step ? texture_of(*step) : nullptr;
+  }
+
+  // The SVG rasterised at the size step above the drawn size.
+  Raster* step_raster(const std::string& sprite, const SpriteSource& src, const Rect& px) {
     const float scale = std::max(px.w / src.w, px.h / src.h);
     const int native_long = std::max(src.w, src.h);
     const int long_side = size_bucket(static_cast<int>(std::ceil(native_long * scale)));
     const std::string key = sprite + "\x1fstep" + std::to_string(long_side);
-    if (Raster* hit = sprites_.find(key)) return texture_of(*hit);
+    if (Raster* hit = sprites_.find(key)) return hit;
     const float k = static_cast<float>(long_side) / native_long;
     const int w = std::max(1, static_cast<int>(std::lround(src.w * k)));
     const int h = std::max(1, static_cast<int>(std::lround(src.h * k)));
-    SurfacePtr surface = rasterise_svg(src, w, h);
+    SurfacePtr surface = as_argb(rasterise_svg(src, w, h));
     if (!surface) return nullptr;
     ++stats_.sprite_rasters;
     Raster r;
     r.w = surface->w;
     r.h = surface->h;
-    r.tex = upload(surface.get());
-    if (!r.tex) return nullptr;
-    return sprites_.put(key, std::move(r), size_t(w) * size_t(h) * 4).tex.get();
+    r.surface = surface;
+    return &sprites_.put(key, std::move(r), size_t(w) * size_t(h) * 4);
+  }
+
+  // A resizing sprite at exactly w x h: its size step (or the PNG) stretched, no new rasterisation.
+  // Cached per size, so a sprite that pulses through a few sizes stretches each once.
+  Raster* stretched_raster(const std::string& sprite, const SpriteSource& src, const Rect& px, int w, int h) {
+    if (w > kMaxRaster || h > kMaxRaster) return nullptr;
+    std::string key = sprite;
+    key += "\x1fstretch";
+    key += std::to_string(w);
+    key += 'x';
+    key += std::to_string(h);
+    if (Raster* hit = stretched_.find(key)) return hit;
+    SurfacePtr from;
+    if (src.kind == SpriteSource::Kind::Png) {
+      from = as_argb(src.png);
+    } else if (Raster* step = step_raster(sprite, src, px); step && step->surface) {
+      from = step->surface;
+    }
+    if (!from) return nullptr;
+    SurfacePtr sized = own(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!sized || SDL_SoftStretchLinear(from.get(), nullptr, sized.get(), nullptr) != 0) return nullptr;
+    Raster r;
+    r.surface = sized;
+    r.w = w;
+    r.h = h;
+    return &stretched_.put(key, std::move(r), size_t(w) * size_t(h) * 4);
   }
 
   Raster* text_raster(const std::string& utf8, const TextStyle& style) {
@@ -1148,6 +1328,7 @@ class SdlRenderer final : public Renderer {
   unsigned generation_ = Resources::generation();
   LruCache<Raster> sprites_;
   LruCache<Raster> rotated_;
+  LruCache<Raster> stretched_;
   std::unordered_map<std::string, SizeTrack> tracks_;
   std::unordered_map<std::string, TexturePtr> png_textures_;
   LruCache<Raster> texts_;

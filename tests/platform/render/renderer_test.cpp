@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -300,6 +301,47 @@ TEST_F(OffscreenRenderer, TextIsMeasuredAndRasterisedOnceWhateverItsColour) {
   r->end_frame();
   EXPECT_EQ(r->stats().text_rasters, 2);
   EXPECT_GT(r->line_height(bigger), r->line_height(white));
+}
+
+TEST_F(OffscreenRenderer, TextsThatChangeEveryFrameKeepTheTextCacheAtItsCapAndAnEvictedTextDrawsTheSame) {
+  auto r = make(300, 60);
+  const TextStyle style{.size = 20, .color = {1, 0.9f, 0.6f, 1}};
+  const int cap = r->stats().text_cache_cap;
+  ASSERT_GT(cap, 0);
+  // Labels with letters in them go through the text cache, a new text every draw.
+  const int texts = cap * 3;
+  int most = 0;
+  for (int i = 0; i < texts; i += 10) {
+    r->begin_frame(kBlack);
+    for (int k = i; k < std::min(i + 10, texts); ++k) r->draw_text("Wave " + std::to_string(k) + " hp", 4, 4, style);
+    r->end_frame();
+    most = std::max(most, r->stats().cached_texts);
+  }
+  EXPECT_EQ(most, cap) << "the cache fills to its cap and no further";
+  EXPECT_EQ(r->stats().cached_texts, cap);
+  EXPECT_EQ(r->stats().text_rasters, texts);
+
+  // The first text was evicted long ago: drawn again it is made again, pixel for pixel as a
+  // fresh renderer draws it.
+  auto draw_first = [&](Renderer& on) {
+    on.begin_frame(kBlack);
+    on.draw_text("Wave 0 hp", 4, 4, style);
+    on.end_frame();
+  };
+  draw_first(*r);
+  EXPECT_EQ(r->stats().text_rasters, texts + 1);
+  EXPECT_EQ(r->stats().cached_texts, cap);
+  auto fresh = make(300, 60);
+  draw_first(*fresh);
+  int differing = 0, lit = 0;
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 300; ++x) {
+      const Color a = r->read_pixel(x, y), b = fresh->read_pixel(x, y);
+      if (a.r != b.r || a.g != b.g || a.b != b.b) ++differing;
+      if (b.r > 0.5f) ++lit;
+    }
+  EXPECT_EQ(differing, 0);
+  EXPECT_GT(lit, 50) << "the text must show for the comparison to mean anything";
 }
 
 TEST_F(OffscreenRenderer, AMissingFontIsLoggedOnceAndTheDefaultFontDrawsInstead) {
