@@ -42,8 +42,8 @@ int settings::table_max_depth;
 
 void settings::Reset() {
   clock_url = "https://example.com/";
-  clock_connect_timeout_s = 3;
-  clock_total_timeout_s = 5;
+  clock_connect_timeout_s = 0.5;
+  clock_total_timeout_s = 0.7;
   backend_timeout_s = 10;
   signin_retry_s = 20;
   help_url = "https://korveland.example/help";

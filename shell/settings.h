@@ -9,6 +9,8 @@ struct settings {
   // The web page whose "date" header sets the server clock; any page that answers serves.
   static std::string clock_url;
   // Waits on the clock's page. A reading that runs out of time falls back like any failure.
+  // Short, because the start-up waits for the first reading before the title: a host that hangs
+  // costs the player under a second, and the clock reads the page again two minutes later.
   static double clock_connect_timeout_s;
   static double clock_total_timeout_s;
   // Base address of the design table host; by default the tables shipped with the game, through a

@@ -3,8 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -121,15 +119,8 @@ class Loop {
   // Headless game time does not pass while a request is out, and answers come in the order sent,
   // so a run repeats itself frame for frame whatever the network's speed.
   void await_network() {
-    const auto start = std::chrono::steady_clock::now();
-    while (Http::in_flight() > 0) {
-      if (std::chrono::steady_clock::now() - start > std::chrono::duration<double>(kNetworkWaitCap)) {
-        Log::warn("headless run: a request is still out after " + std::to_string(int(kNetworkWaitCap)) +
-                  " s; going on");
-        return;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    if (!Http::wait_idle(kNetworkWaitCap))
+      Log::warn("headless run: a request is still out after " + std::to_string(int(kNetworkWaitCap)) + " s; going on");
   }
 
   bool start(const std::function<void()>& boot) {

@@ -44,10 +44,21 @@ struct Job {
   std::shared_ptr<JobState> state;
 };
 
+// Woken when the last request out has been answered (wait_idle).
+std::mutex g_idle_mutex;
+std::condition_variable g_idle;
+
+void release_in_flight() {
+  if (--g_in_flight > 0) return;
+  // Taking the lock orders this after a waiter's check of the count, so no wake is lost.
+  { std::lock_guard lock(g_idle_mutex); }
+  g_idle.notify_all();
+}
+
 void complete(std::function<void(HttpResponse)>& done, HttpResponse response) {
   if (done)
     Dispatch::post([done = std::move(done), response = std::move(response)]() mutable { done(std::move(response)); });
-  --g_in_flight;
+  release_in_flight();
 }
 
 // Completes the job unless someone already did; true when this call did.
@@ -385,11 +396,17 @@ void Http::send(HttpRequest request, std::function<void(HttpResponse)> done) {
     pool().submit(std::move(request), std::move(done));
   } catch (const std::exception& e) {
     Log::error(std::string("http: could not queue a request: ") + e.what());
-    --g_in_flight;
+    release_in_flight();
   }
 }
 
 int Http::in_flight() { return g_in_flight.load(); }
+
+bool Http::wait_idle(double seconds) {
+  std::unique_lock lock(g_idle_mutex);
+  const auto limit = std::chrono::duration<double>(std::isfinite(seconds) ? std::max(0.0, seconds) : 0.0);
+  return g_idle.wait_for(lock, limit, [] { return g_in_flight.load() <= 0; });
+}
 
 void Http::set_worker_count(int n) { g_worker_count = n < 1 ? 1 : n; }
 

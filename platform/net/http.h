@@ -45,6 +45,9 @@ class Http {
   static void shutdown();
   // Requests sent whose answer has not been posted yet.
   static int in_flight();
+  // Blocks until in_flight() is 0 (true) or `seconds` of wall time passed (false). Wakes as the
+  // last answer is posted, not on a polling tick.
+  static bool wait_idle(double seconds);
   // Workers started with the next request (default 4). One worker answers in the order sent,
   // which a headless run needs to repeat itself frame for frame.
   static void set_worker_count(int n);

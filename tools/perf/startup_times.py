@@ -8,15 +8,18 @@ until the process exits, then prints the median, the 90th percentile and the slo
 
     tools/perf/startup_times.py [--game build/bench/game] [--runs 200] [--wait 8] [--env K=V ...]
 
-The clock host is whatever the build's default is; on a machine without outside network it is
-unreachable. --env passes extra environment (e.g. https_proxy=http://127.0.0.1:PORT).
+The clock host is whatever the build's default is; on a machine without outside network its name
+does not resolve. --hanging-clock instead sends the clock's request through a local proxy that
+takes the connection and never answers (a host that hangs). --env passes extra environment.
 """
 import argparse
 import os
+import socket
 import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 SCRIPT = """# start to the title, then quit
@@ -25,6 +28,22 @@ expect-log Ingame ready.
 expect-gone **/canvas/ui/splash
 expect-active **/window/title/layout/btns/btn_start
 """
+
+
+def silent_host():
+    """A TCP port on 127.0.0.1 that accepts connections and never answers; returns its URL."""
+    srv = socket.socket()
+    srv.bind(("127.0.0.1", 0))
+    srv.listen(64)
+    held = []
+
+    def accept():
+        while True:
+            c, _ = srv.accept()
+            held.append(c)
+
+    threading.Thread(target=accept, daemon=True).start()
+    return f"http://127.0.0.1:{srv.getsockname()[1]}"
 
 
 def one_start(game, script, env):
@@ -56,11 +75,14 @@ def main():
     ap.add_argument("--runs", type=int, default=200)
     ap.add_argument("--wait", default="8")
     ap.add_argument("--env", action="append", default=[])
+    ap.add_argument("--hanging-clock", action="store_true")
     ap.add_argument("--slow", type=float, default=0.5,
                     help="for a start slower than this to the title, print where its log paused")
     a = ap.parse_args()
     env = {k: v for k, v in os.environ.items() if not k.startswith("SDL_") and "proxy" not in k.lower()}
     env.update({"SDL_VIDEODRIVER": "dummy", "SDL_AUDIODRIVER": "dummy", "ASAN_OPTIONS": "detect_leaks=0"})
+    if a.hanging_clock:
+        env["https_proxy"] = silent_host()
     for kv in a.env:
         k, _, v = kv.partition("=")
         env[k] = v

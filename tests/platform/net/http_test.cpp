@@ -319,4 +319,33 @@ TEST_F(HttpTest, ShutdownCancelsARunningRequestAndStillCompletesIt) {
   EXPECT_TRUE(again.response->ok) << again.response->error;
 }
 
+// The headless loop blocks on wait_idle between frames: it must come back as the last answer is
+// posted, and report a request still out when its limit passes.
+TEST_F(HttpTest, WaitIdleReturnsWhenTheLastAnswerIsPostedOrReportsARequestStillOut) {
+  EXPECT_TRUE(eng::Http::wait_idle(0)) << "nothing out";
+  auto done = std::make_shared<Completion>();
+  eng::Http::send({.url = server.url("/slow"), .total_timeout_s = 60}, [done](eng::HttpResponse response) {
+    ++done->calls;
+    done->response = std::move(response);
+  });
+  {
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(changed.wait_for(lock, kGiveUp, [this] { return slow_entered; }));
+  }
+  EXPECT_FALSE(eng::Http::wait_idle(0.05)) << "the slow answer is still out";
+  EXPECT_EQ(eng::Http::in_flight(), 1);
+  {
+    std::lock_guard lock(mutex);
+    released = true;
+  }
+  changed.notify_all();
+  ASSERT_TRUE(eng::Http::wait_idle(std::chrono::duration<double>(kGiveUp).count()));
+  EXPECT_EQ(eng::Http::in_flight(), 0);
+  EXPECT_EQ(done->calls, 0) << "posted, not yet run: completions run from the main thread's queue";
+  eng::Dispatch::run_pending();
+  ASSERT_EQ(done->calls, 1);
+  EXPECT_TRUE(done->response->ok);
+  EXPECT_EQ(done->response->body, "late");
+}
+
 }  // namespace
