@@ -1,10 +1,14 @@
-// The battle economy: coin income over battle speeds, the payment, in-battle upgrade prices and the
-// production rules, through the real windows and the shipped tables.
+// The battle economy: coin income over battle speeds, the payment, the gem drops of kills, in-battle upgrade
+// prices and the production rules, through the real windows, the shipped tables and a real wallet.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "battle/CoinMaker.h"
+#include "battle/BattleRandom.h"
+#include "battle/Fx_dropResource.h"
+#include "battle/StageManager.h"
+#include "battle/Unit_reward.h"
 #include "battle/Units_produceItem.h"
 #include "battle/Units_upgrade_list.h"
 #include "data/json_unit.h"
@@ -80,6 +84,83 @@ TEST(CoinIncome, TheBonusChanceAndAmountFollowTheLeadersLevels) {
   maker.Increase();
   EXPECT_EQ(battle_calls().coin(), 18);
   EXPECT_EQ(Result::gatherCoins, 18);
+}
+
+struct GemDrop {
+  int cleared;      // maps cleared before the battle
+  int map;          // the selected map
+  int level;        // the leader's "extra_resource" level
+  int bought;       // levels of it bought in this battle
+  float weight;     // the battle's reward weight those maps give
+  int gems;         // each drop's amount
+};
+
+// Every pickup still on the battle layer.
+std::vector<Fx_dropResource*> drops() { return v::trUIs()->get_components_in_children<Fx_dropResource>(true); }
+
+TEST(GemDrops, AKillPaysTheWeightedAmountAtMostTwiceABattleAndTheWalletGetsEachOnce) {
+  const GemDrop cases[] = {
+      {2, 2, 0, 0, 1.0f, 18},  // the first uncleared map: trunc(1 + 6 + 11)
+      {3, 2, 0, 0, 0.5f, 9},
+      {4, 2, 0, 0, 0.3f, 5},   // 5.4
+      {5, 2, 0, 0, 0.2f, 3},   // three maps behind: 3.6
+      {9, 2, 0, 0, 0.1f, 1},   // 1.8 is below 2 and pays 1
+      {0, 0, 0, 0, 1.0f, 12},  // no level still counts 1
+      {0, 0, 4, 0, 1.0f, 15},
+      {0, 0, 4, 3, 1.0f, 18},  // the battle's bought levels add to the leader's
+      {6, 0, 5, 0, 0.1f, 1},   // 1.6
+      {1, 0, 9, 0, 0.5f, 10},
+  };
+  for (const GemDrop& c : cases) {
+    SCOPED_TRACE("cleared " + std::to_string(c.cleared) + ", map " + std::to_string(c.map) + ", level " +
+                 std::to_string(c.level) + "+" + std::to_string(c.bought));
+    test::BattleUi w;
+    for (int m = 0; m < c.cleared; ++m) userData::AddUnlockedMap(m), userData::SetClearMap(m);
+    ASSERT_EQ(userData::clearedMapIds().size(), static_cast<size_t>(c.cleared));
+    userData::set_selectedMapId(c.map);
+    userData::set_buff_extra_resource(c.level);
+    Units_upgrade::Init();
+    for (int i = 0; i < c.bought; ++i) Units_upgrade::Add_upgradeCount(15);  // "extra_resource"
+    StageManager::rewardedCount = 0;
+    StageManager::rewardWeight = StageManager::RewardWeightFor(static_cast<int>(userData::clearedMapIds().size()) - userData::selectedMapId());
+    ASSERT_FLOAT_EQ(StageManager::rewardWeight, c.weight);
+    const int before = w.money.run(Resource::getValue("GEM"));
+
+    // Every kill draws a certain drop; only the first two of the battle leave one.
+    BattleRandom::Script({0.0f, 0.0f, 0.0f, 0.0f});
+    for (int kill = 0; kill < 4; ++kill) Unit_reward::Make_reward(1, {0.2f * kill, 0.5f});
+    BattleRandom::Reset();
+    std::vector<int> amounts;
+    for (Fx_dropResource* fx : drops()) amounts.push_back(fx->rewardValue);
+    EXPECT_EQ(amounts, (std::vector<int>{c.gems, c.gems}));
+    EXPECT_EQ(StageManager::rewardedCount, 2);
+
+    // Both land within 3 battle seconds and are paid into the wallet and the battle's tally once.
+    w.frames(200);
+    EXPECT_EQ(Result::gatherGems, 2 * c.gems);
+    EXPECT_EQ(w.money.run(Resource::getValue("GEM")), before + 2 * c.gems);
+    w.frames(60);
+    EXPECT_EQ(Result::gatherGems, 2 * c.gems);
+    EXPECT_EQ(w.money.run(Resource::getValue("GEM")), before + 2 * c.gems);
+  }
+}
+
+TEST(GemDrops, TheChanceIsHalfTheRateAndADrawAtTheRateDropsNothing) {
+  test::BattleUi w;
+  // Settings: 0.1 + 0.01 a level; 10 leader levels and 10 bought give 0.3, halved to 0.15.
+  userData::set_buff_extra_resource_rate(10);
+  Units_upgrade::Init();
+  for (int i = 0; i < 10; ++i) Units_upgrade::Add_upgradeCount(17);  // "extra_resource_rate"
+  EXPECT_NEAR(Unit_reward::DropRate(), 0.15f, 1e-6f);
+  StageManager::rewardedCount = 0;
+  BattleRandom::Script({Unit_reward::DropRate(), 0.9f, 0.149f});
+  Unit_reward::Make_reward(1, {0, 0.5f});
+  Unit_reward::Make_reward(1, {0, 0.5f});
+  EXPECT_TRUE(drops().empty());
+  Unit_reward::Make_reward(1, {0, 0.5f});
+  EXPECT_EQ(drops().size(), 1u);
+  EXPECT_EQ(StageManager::rewardedCount, 1);
+  BattleRandom::Reset();
 }
 
 TEST(UpgradePrices, RiseWithTheSquareOfTheLevelsBoughtThisBattle) {
