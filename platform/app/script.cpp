@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <sstream>
+#include <string_view>
 
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -17,18 +18,86 @@ std::string trim(const std::string& s) {
   return s.substr(a, b - a + 1);
 }
 
-bool ends_with_path(const std::string& path, const std::string& rest) {
-  if (path == rest) return true;
-  return path.size() > rest.size() && path.compare(path.size() - rest.size(), rest.size(), rest) == 0 &&
-         path[path.size() - rest.size() - 1] == '/';
+// "SECONDS" as a finite number of seconds not below zero.
+bool parse_seconds(const std::string& text, double& out) {
+  double secs = -1;
+  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), secs);
+  if (ec != std::errc() || p != text.data() + text.size() || !(secs >= 0) || !std::isfinite(secs)) return false;
+  out = secs;
+  return true;
 }
 
-GameObject* find_suffix(GameObject* o, const std::string& rest) {
-  if (!o->active_in_hierarchy() || o->pending_destroy()) return nullptr;
-  if (ends_with_path(o->path(), rest)) return o;
-  for (auto& c : o->children())
-    if (auto* f = find_suffix(c.get(), rest)) return f;
-  return nullptr;
+std::string seconds_text(double s) {
+  std::ostringstream out;
+  out << s;
+  return out.str();
+}
+
+// One path segment against a pattern segment in which '*' stands for any run of characters.
+bool glob_segment(std::string_view name, std::string_view pat) {
+  size_t n = 0, p = 0, star = std::string_view::npos, mark = 0;
+  while (n < name.size()) {
+    if (p < pat.size() && pat[p] == '*') {
+      star = p++;
+      mark = n;
+    } else if (p < pat.size() && pat[p] == name[n]) {
+      ++p, ++n;
+    } else if (star != std::string_view::npos) {
+      p = star + 1;
+      n = ++mark;
+    } else {
+      return false;
+    }
+  }
+  while (p < pat.size() && pat[p] == '*') ++p;
+  return p == pat.size();
+}
+
+std::vector<std::string_view> segments(std::string_view path) {
+  std::vector<std::string_view> out;
+  for (size_t at = 0;;) {
+    const size_t slash = path.find('/', at);
+    out.push_back(path.substr(at, slash == std::string_view::npos ? std::string_view::npos : slash - at));
+    if (slash == std::string_view::npos) return out;
+    at = slash + 1;
+  }
+}
+
+// Whether the last segments of `path` match those of `rest`.
+bool ends_with_path(const std::string& path, const std::vector<std::string_view>& rest) {
+  const std::vector<std::string_view> have = segments(path);
+  if (have.size() < rest.size()) return false;
+  const size_t skip = have.size() - rest.size();
+  for (size_t i = 0; i < rest.size(); ++i)
+    if (!glob_segment(have[skip + i], rest[i])) return false;
+  return true;
+}
+
+void find_suffix(GameObject* o, const std::vector<std::string_view>& rest, std::vector<GameObject*>& out, bool all) {
+  if (!o->active_in_hierarchy() || o->pending_destroy()) return;
+  if (ends_with_path(o->path(), rest)) {
+    out.push_back(o);
+    if (!all) return;
+  }
+  for (auto& c : o->children()) {
+    find_suffix(c.get(), rest, out, all);
+    if (!all && !out.empty()) return;
+  }
+}
+
+std::vector<GameObject*> find_matches(const std::string& path, bool all) {
+  std::vector<GameObject*> out;
+  Scene& scene = Scene::main();
+  if (path.rfind("**/", 0) == 0) {
+    const std::vector<std::string_view> rest = segments(std::string_view(path).substr(3));
+    for (auto& r : scene.roots()) {
+      find_suffix(r.get(), rest, out, all);
+      if (!all && !out.empty()) break;
+    }
+  } else if (GameObject* o = scene.find(path)) {
+    out.push_back(o);
+  }
+  return out;
 }
 
 }  // namespace
@@ -51,13 +120,20 @@ ScriptParse parse_script(const std::string& text, const std::string& name) {
     const std::string rest = sp == std::string::npos ? "" : trim(l.substr(sp + 1));
     ScriptStep s{ScriptStep::Kind::Wait, rest, "", 0, line};
     if (verb == "wait") {
-      double secs = -1;
-      auto [p, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), secs);
-      if (ec != std::errc() || p != rest.data() + rest.size() || !(secs >= 0) || !std::isfinite(secs)) {
+      if (!parse_seconds(rest, s.seconds)) {
         fail("wait needs a number of seconds");
         return out;
       }
-      s.seconds = secs;
+    } else if (verb == "wait-active" || verb == "wait-gone" || verb == "wait-onscreen") {
+      s.kind = verb == "wait-active"  ? ScriptStep::Kind::WaitActive
+               : verb == "wait-gone" ? ScriptStep::Kind::WaitGone
+                                     : ScriptStep::Kind::WaitOnScreen;
+      const size_t sp2 = rest.find_last_of(" \t");
+      if (sp2 == std::string::npos || !parse_seconds(rest.substr(sp2 + 1), s.seconds)) {
+        fail(verb + " needs a PATH and a number of seconds");
+        return out;
+      }
+      s.arg = trim(rest.substr(0, sp2));
     } else if (verb == "tap") {
       s.kind = ScriptStep::Kind::Tap;
     } else if (verb == "key") {
@@ -93,22 +169,35 @@ ScriptParse parse_script(const std::string& text, const std::string& name) {
 }
 
 GameObject* find_script_path(const std::string& path) {
-  Scene& scene = Scene::main();
-  if (path.rfind("**/", 0) == 0) {
-    const std::string rest = path.substr(3);
-    for (auto& r : scene.roots())
-      if (auto* f = find_suffix(r.get(), rest)) return f;
-    return nullptr;
-  }
-  return scene.find(path);
+  std::vector<GameObject*> found = find_matches(path, false);
+  return found.empty() ? nullptr : found.front();
 }
+
+std::vector<GameObject*> find_script_paths(const std::string& path) { return find_matches(path, true); }
 
 ScriptRunner::ScriptRunner(std::vector<ScriptStep> steps, ScriptHost host)
     : steps_(std::move(steps)), host_(std::move(host)) {}
 
 bool ScriptRunner::advance(double now) {
   if (!error_.empty()) return false;
-  if (wait_until_ >= 0) {
+  if (waiting_for_) {
+    if (met(*waiting_for_)) {
+      waiting_for_ = nullptr;
+      wait_until_ = -1;
+    } else if (now + 1e-9 < wait_until_) {
+      return true;
+    } else {
+      const ScriptStep& s = *waiting_for_;
+      waiting_for_ = nullptr;
+      wait_until_ = -1;
+      const char* what = s.kind == ScriptStep::Kind::WaitActive ? "wait-active: %s did not become active"
+                         : s.kind == ScriptStep::Kind::WaitGone ? "wait-gone: %s was still active"
+                                                                 : "wait-onscreen: %s did not come on screen";
+      std::string why = what;
+      why.replace(why.find("%s"), 2, s.arg);
+      return fail(s, why + " within " + seconds_text(s.seconds) + " s");
+    }
+  } else if (wait_until_ >= 0) {
     if (now + 1e-9 < wait_until_) return true;
     wait_until_ = -1;
   }
@@ -120,23 +209,40 @@ bool ScriptRunner::advance(double now) {
   return true;
 }
 
-bool ScriptRunner::run(const ScriptStep& s, double now) {
-  auto fail = [&](const std::string& why) {
-    error_ = "script line " + std::to_string(s.line) + ": " + why;
-    Log::error(error_);
+bool ScriptRunner::fail(const ScriptStep& s, const std::string& why) {
+  error_ = "script line " + std::to_string(s.line) + ": " + why;
+  Log::error(error_);
+  return false;
+}
+
+bool ScriptRunner::met(const ScriptStep& s) const {
+  if (s.kind == ScriptStep::Kind::WaitOnScreen) {
+    if (!host_.screen_center) return false;
+    for (GameObject* o : find_script_paths(s.arg))
+      if (host_.screen_center(o)) return true;
     return false;
-  };
+  }
+  GameObject* o = find_script_path(s.arg);
+  const bool active = o && o->active_in_hierarchy();
+  return s.kind == ScriptStep::Kind::WaitActive ? active : !active;
+}
+
+bool ScriptRunner::run(const ScriptStep& s, double now) {
+  auto fail = [&](const std::string& why) { return this->fail(s, why); };
   switch (s.kind) {
     case ScriptStep::Kind::Wait:
       wait_until_ = now + s.seconds;
       return true;
     case ScriptStep::Kind::Tap: {
-      GameObject* o = find_script_path(s.arg);
-      if (!o || !o->active_in_hierarchy()) return fail("tap: no active node at " + s.arg);
-      auto c = host_.screen_center ? host_.screen_center(o) : std::nullopt;
-      if (!c) return fail("tap: " + s.arg + " is not on screen");
-      host_.tap(*c);
-      return true;
+      // The first match on screen: of several units matching a pattern, one in view.
+      const std::vector<GameObject*> found = find_script_paths(s.arg);
+      if (found.empty()) return fail("tap: no active node at " + s.arg);
+      for (GameObject* o : found)
+        if (auto c = host_.screen_center ? host_.screen_center(o) : std::nullopt) {
+          host_.tap(*c);
+          return true;
+        }
+      return fail("tap: " + s.arg + " is not on screen");
     }
     case ScriptStep::Kind::Key:
       host_.key(s.arg);
@@ -163,6 +269,14 @@ bool ScriptRunner::run(const ScriptStep& s, double now) {
         return fail("expect-text: " + s.arg + " shows \"" + *t + "\", not \"" + s.text + "\"");
       return true;
     }
+    case ScriptStep::Kind::WaitActive:
+    case ScriptStep::Kind::WaitGone:
+    case ScriptStep::Kind::WaitOnScreen:
+      // Met now: go on in this frame; otherwise hold, checking each frame until the bound.
+      if (met(s)) return true;
+      waiting_for_ = &s;
+      wait_until_ = now + s.seconds;
+      return true;
     case ScriptStep::Kind::ExpectLog:
       if (!Log::seen(s.arg)) return fail("expect-log: no log line contains \"" + s.arg + "\"");
       return true;

@@ -10,10 +10,10 @@
 namespace eng {
 
 struct ScriptStep {
-  enum class Kind { Wait, Tap, Key, Screenshot, ExpectActive, ExpectGone, ExpectText, ExpectLog } kind;
+  enum class Kind { Wait, Tap, Key, Screenshot, ExpectActive, ExpectGone, ExpectText, ExpectLog, WaitActive, WaitGone, WaitOnScreen } kind;
   std::string arg;   // seconds, path, key name or file
   std::string text;  // expect-text's TEXT
-  double seconds = 0;  // wait's SECONDS, parsed once with the script
+  double seconds = 0;  // wait's SECONDS, or the bound of wait-active and wait-gone, parsed once with the script
   int line = 0;
 };
 
@@ -35,8 +35,11 @@ struct ScriptHost {
 };
 
 // A PATH from a scene root ("ui/window/lobby"); "**/rest" is the first active node whose path ends
-// with "/rest" (or is "rest").
+// with "/rest" (or is "rest"), where a '*' in a segment of rest stands for any run of characters
+// ("**/units/unit_*_1_*").
 GameObject* find_script_path(const std::string& path);
+// Every active node a PATH matches, in scene order.
+std::vector<GameObject*> find_script_paths(const std::string& path);
 
 class ScriptRunner {
  public:
@@ -48,10 +51,13 @@ class ScriptRunner {
 
  private:
   bool run(const ScriptStep& s, double now);
+  bool fail(const ScriptStep& s, const std::string& why);
+  bool met(const ScriptStep& s) const;
   std::vector<ScriptStep> steps_;
   ScriptHost host_;
   size_t next_ = 0;
   double wait_until_ = -1;
+  const ScriptStep* waiting_for_ = nullptr;  // a conditional wait still unmet; its bound is wait_until_
   std::string error_;
 };
 

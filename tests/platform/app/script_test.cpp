@@ -3,8 +3,10 @@
 #include "platform/app/app.h"
 #include "platform/app/runner.h"
 #include "platform/app/script.h"
+#include "platform/app/ui_bridge.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "tests/platform/world/world_scene.h"
 
 namespace {
 
@@ -22,6 +24,11 @@ TEST(Script, MalformedLinesStopTheRunWithAMessageNamingTheLine) {
       {"tapp ui/btn\n", "s.txt:1: unknown step 'tapp'"},
       {"tap\n", "s.txt:1: 'tap' needs an argument"},
       {"expect-text ui/label\n", "s.txt:1: expect-text needs a PATH and a TEXT"},
+      {"wait-active **/window/result 300\nwait-gone ui/a 0\n", ""},
+      {"wait-active **/window/result\n", "s.txt:1: wait-active needs a PATH and a number of seconds"},
+      {"wait-gone ui/a soon\n", "s.txt:1: wait-gone needs a PATH and a number of seconds"},
+      {"wait-gone 5\n", "s.txt:1: wait-gone needs a PATH and a number of seconds"},
+      {"wait-active ui/a -1\n", "s.txt:1: wait-active needs"},
   };
   for (auto& c : cases) {
     auto parsed = eng::parse_script(c.text, "s.txt");
@@ -59,6 +66,64 @@ TEST(Script, StarStarPathsMatchTheFirstActiveNodeEndingWithTheRest) {
   scene.clear();
 }
 
+TEST(Script, AStarInASegmentStandsForAnyRunOfCharacters) {
+  auto& scene = eng::Scene::main();
+  scene.clear();
+  auto* units = scene.create("units", scene.create("world"));
+  auto* ally = scene.create("unit_3_0_499", units);
+  auto* enemy = scene.create("unit_4_1_600", units);
+  auto* other = scene.create("unit_12_1_601", units);
+  EXPECT_EQ(eng::find_script_path("**/unit_*_1_*"), enemy);
+  EXPECT_EQ(eng::find_script_path("**/units/unit_*_0_*"), ally);
+  EXPECT_EQ(eng::find_script_path("**/*/unit_12_*"), other);
+  EXPECT_EQ(eng::find_script_path("**/unit_*_2_*"), nullptr);
+  EXPECT_EQ(eng::find_script_path("**/unit_*_1"), nullptr) << "a pattern matches the whole segment";
+  EXPECT_EQ(eng::find_script_paths("**/unit_*_1_*"), (std::vector<eng::GameObject*>{enemy, other}));
+  enemy->set_active(false);
+  EXPECT_EQ(eng::find_script_path("**/unit_*_1_*"), other);
+  scene.clear();
+}
+
+TEST(Script, ATapGoesToTheFirstMatchOnScreen) {
+  auto& scene = eng::Scene::main();
+  scene.clear();
+  auto* units = scene.create("units");
+  auto* far = scene.create("unit_1_1_600", units);
+  auto* near = scene.create("unit_2_1_600", units);
+  std::vector<eng::Vec2> taps;
+  eng::ScriptHost host;
+  host.screen_center = [&](eng::GameObject* o) -> std::optional<eng::Vec2> {
+    if (o == far) return std::nullopt;
+    return eng::Vec2{10, 20};
+  };
+  host.tap = [&](eng::Vec2 p) { taps.push_back(p); };
+  auto parsed = eng::parse_script("tap **/unit_*_1_600\n", "s");
+  eng::ScriptRunner runner(parsed.steps, host);
+  EXPECT_TRUE(runner.advance(0)) << runner.error();
+  ASSERT_EQ(taps.size(), 1u);
+  EXPECT_EQ(taps[0].x, 10);
+  // A wait for one on screen holds while only the far one is left, and ends when one comes into view.
+  near->set_active(false);
+  auto waits = eng::parse_script("wait-onscreen **/unit_*_1_600 5\n", "s");
+  ASSERT_TRUE(waits.error.empty()) << waits.error;
+  eng::ScriptRunner wait(waits.steps, host);
+  EXPECT_TRUE(wait.advance(0));
+  EXPECT_FALSE(wait.finished());
+  near->set_active(true);
+  EXPECT_TRUE(wait.advance(1));
+  EXPECT_TRUE(wait.finished());
+  near->set_active(false);
+  eng::ScriptRunner late(waits.steps, host);
+  EXPECT_TRUE(late.advance(0));
+  EXPECT_FALSE(late.advance(5));
+  EXPECT_NE(late.error().find("wait-onscreen: **/unit_*_1_600 did not come on screen within 5 s"), std::string::npos)
+      << late.error();
+  eng::ScriptRunner again(parsed.steps, host);
+  EXPECT_FALSE(again.advance(0));
+  EXPECT_NE(again.error().find("is not on screen"), std::string::npos) << again.error();
+  scene.clear();
+}
+
 TEST(Script, AFailedExpectNamesTheStep) {
   auto& scene = eng::Scene::main();
   scene.clear();
@@ -74,6 +139,54 @@ TEST(Script, AFailedExpectNamesTheStep) {
   EXPECT_FALSE(runner.advance(1.0));
   EXPECT_NE(runner.error().find("script line 4: expect-gone: ui is still active"), std::string::npos) << runner.error();
   scene.clear();
+}
+
+TEST(Script, AConditionalWaitGoesOnTheFrameItsNodeChangesAndFailsAtItsBound) {
+  auto& scene = eng::Scene::main();
+  scene.clear();
+  auto* ui = scene.create("ui");
+  auto* result = scene.create("result", ui);
+  result->set_active(false);
+  auto parsed = eng::parse_script("wait-active **/result 10\nwait-gone ui/result 2\nwait-active ui/result 1.5\n", "s");
+  ASSERT_TRUE(parsed.error.empty()) << parsed.error;
+  eng::ScriptRunner runner(parsed.steps, {});
+  EXPECT_TRUE(runner.advance(0));
+  EXPECT_TRUE(runner.advance(9.9));
+  EXPECT_FALSE(runner.finished()) << "not yet active";
+  result->set_active(true);
+  EXPECT_TRUE(runner.advance(9.95)) << "active: the first wait ends, the second holds";
+  EXPECT_FALSE(runner.finished());
+  result->set_active(false);
+  EXPECT_TRUE(runner.advance(10.0)) << "gone: the second ends and the third starts, bound 11.5";
+  EXPECT_TRUE(runner.advance(11.4));
+  EXPECT_FALSE(runner.advance(11.5));
+  EXPECT_NE(runner.error().find("script line 3: wait-active: ui/result did not become active within 1.5"),
+            std::string::npos)
+      << runner.error();
+  scene.clear();
+}
+
+TEST(Script, AConditionalWaitAlreadyMetTakesNoTime) {
+  auto& scene = eng::Scene::main();
+  scene.clear();
+  scene.create("ui");
+  auto parsed = eng::parse_script("wait-active ui 5\nwait-gone ui/none 5\n", "s");
+  ASSERT_TRUE(parsed.error.empty()) << parsed.error;
+  eng::ScriptRunner runner(parsed.steps, {});
+  EXPECT_TRUE(runner.advance(0));
+  EXPECT_TRUE(runner.finished());
+  scene.clear();
+}
+
+TEST(Script, AWorldObjectIsTappedWhereTheCameraShowsIt) {
+  test::WorldScene world;
+  world.camera(5, {0, 0});  // 128 pixels a unit on 720x1280
+  const auto on = eng::ui_bridge::screen_center(world.object("unit", {1, 2}, world.root));
+  ASSERT_TRUE(on.has_value());
+  EXPECT_FLOAT_EQ(on->x, 360 + 128);
+  EXPECT_FLOAT_EQ(on->y, 640 - 256);
+  EXPECT_FALSE(eng::ui_bridge::screen_center(world.object("far", {10, 0}, world.root)).has_value())
+      << "off screen";
 }
 
 TEST(Script, AWaitOfASubnormalNumberOfSecondsRunsAsTheParsedValue) {
