@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -164,10 +165,17 @@ bool intersect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& out) {
   return true;
 }
 
-std::string text_key(const std::string& font, int size, bool bold, const std::string& text) {
-  std::string k = font;
+void append_int(std::string& s, int v) {
+  char buf[16];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  s.append(buf, r.ptr);
+}
+
+// The cache key of a text in `k` (a buffer kept by the caller, so building it allocates nothing).
+const std::string& text_key(std::string& k, const std::string& font, int size, bool bold, const std::string& text) {
+  k.assign(font);
   k += '\x1f';
-  k += std::to_string(size);
+  append_int(k, size);
   k += bold ? 'b' : 'r';
   k += '\x1f';
   k += text;
@@ -203,38 +211,49 @@ inline Uint32 blend_pixel(Uint32 d, Uint32 sr, Uint32 sg, Uint32 sb, Uint32 sa) 
   return (ag << 8) | rb;
 }
 
-// Source-over of `n` straight-alpha pixels, unmodulated, onto the opaque-or-not destination; the
-// same bytes as blend_pixel for every pixel (a product of two bytes divided by 255 and
-// truncated, each term apart), four pixels at a time where SSE2 is there. Reversed reads the
-// source backwards from `sp` (a mirrored sprite).
-template <bool Reversed>
-inline void blend_span(const Uint32* sp, Uint32* d, int n) {
-  int x = 0;
+// The first n / 4 * 4 pixels of a run drawn four at a time with SSE2 (where there is no SSE2,
+// none); returns how many were drawn. `kind` 0 draws the pixels as they are, 1 modulated by
+// `mod` (ARGB), 2 as a white mask in `mod`'s colour. Source-over or, with Add, added. Every
+// byte is what the one-pixel path (blend_pixel, add_pixel) makes: each product of two bytes is
+// divided by 255 and truncated on its own. Reversed reads the source backwards from `sp`.
+template <int Kind, bool Add, bool Reversed>
+inline int draw_quads(const Uint32* sp, Uint32* d, int n, Uint32 mod) {
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), full = _mm_set1_epi16(255);
-  const __m128i alpha_bits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-  // (v + 1 + (v >> 8)) >> 8 in 16-bit lanes: v is at most 255 * 255, so nothing overflows.
+  const __m128i alpha_lane = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+  const __m128i colour_lanes = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+  const __m128i m = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(mod)), zero);
+  // (v + 1 + (v >> 8)) >> 8 in 16-bit lanes is v / 255 for v up to 255 * 255.
   const auto div = [&](__m128i v) { return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8); };
+  // Two pixels in 16-bit lanes onto two destination pixels.
+  const auto two = [&](__m128i s, __m128i dst) {
+    if constexpr (Kind != 0) s = div(_mm_mullo_epi16(s, m));
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);  // alpha in every lane
+    if constexpr (Add) {
+      // Colour times alpha added to the destination, its alpha kept.
+      return _mm_and_si128(div(_mm_mullo_epi16(s, a)), colour_lanes);
+    } else {
+      // The source's alpha lane counts as 255, so the result's alpha is sa + da * (1 - sa).
+      s = _mm_or_si128(_mm_and_si128(s, colour_lanes), alpha_lane);
+      return _mm_add_epi16(div(_mm_mullo_epi16(s, a)), div(_mm_mullo_epi16(dst, _mm_sub_epi16(full, a))));
+    }
+  };
+  int x = 0;
   for (; x + 4 <= n; x += 4) {
-    const __m128i src = Reversed ? _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(sp - x - 3)), 0x1B)
-                                 : _mm_loadu_si128(reinterpret_cast<const __m128i*>(sp + x));
+    __m128i src = Reversed ? _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(sp - x - 3)), 0x1B)
+                           : _mm_loadu_si128(reinterpret_cast<const __m128i*>(sp + x));
+    if constexpr (Kind == 2) src = _mm_or_si128(src, _mm_set1_epi32(0x00FFFFFF));
     const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
-    __m128i a = _mm_srli_epi32(src, 24);
-    a = _mm_or_si128(a, _mm_slli_epi32(a, 16));  // each pixel's alpha in both 16-bit halves
-    // The source's own alpha lane counts as 255, so the result's alpha is sa + da * (1 - sa).
-    const __m128i s = _mm_or_si128(src, alpha_bits);
-    const __m128i a_lo = _mm_unpacklo_epi32(a, a), a_hi = _mm_unpackhi_epi32(a, a);
-    const __m128i s_lo = _mm_unpacklo_epi8(s, zero), s_hi = _mm_unpackhi_epi8(s, zero);
-    const __m128i d_lo = _mm_unpacklo_epi8(dst, zero), d_hi = _mm_unpackhi_epi8(dst, zero);
-    const __m128i lo = _mm_add_epi16(div(_mm_mullo_epi16(s_lo, a_lo)), div(_mm_mullo_epi16(d_lo, _mm_sub_epi16(full, a_lo))));
-    const __m128i hi = _mm_add_epi16(div(_mm_mullo_epi16(s_hi, a_hi)), div(_mm_mullo_epi16(d_hi, _mm_sub_epi16(full, a_hi))));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_packus_epi16(lo, hi));
+    const __m128i lo = two(_mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(dst, zero));
+    const __m128i hi = two(_mm_unpackhi_epi8(src, zero), _mm_unpackhi_epi8(dst, zero));
+    const __m128i out = _mm_packus_epi16(lo, hi);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), Add ? _mm_adds_epu8(dst, out) : out);
   }
+  return x;
+#else
+  (void)sp, (void)d, (void)n, (void)mod;
+  return 0;
 #endif
-  for (; x < n; ++x) {
-    const Uint32 p = Reversed ? *(sp - x) : sp[x];
-    d[x] = blend_pixel(d[x], (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF, p >> 24);
-  }
 }
 
 inline Uint32 add_pixel(Uint32 d, Uint32 sr, Uint32 sg, Uint32 sb, Uint32 sa) {
@@ -542,7 +561,7 @@ class SdlRenderer final : public Renderer {
       if (!font) return {};
       return {glyph_run(font, utf8, nullptr, 0, 0, style.color), TTF_FontHeight(font)};
     }
-    const std::string key = text_key(style.font, style.size, style.bold, utf8);
+    const std::string& key = text_key(measure_key_, style.font, style.size, style.bold, utf8);
     if (auto* t = texts_.find(key)) return {t->w, t->h};
     if (auto* m = measures_.find(key)) return *m;
     TTF_Font* font = open_font(style.font, style.size, style.bold);
@@ -816,6 +835,7 @@ class SdlRenderer final : public Renderer {
                  Uint32 mg, Uint32 mb, Uint32 ma) {
     const Spans& spans = src.runs();
     const SDL_Surface* img = src.surface.get();
+    const Uint32 mod = (ma << 24) | (mr << 16) | (mg << 8) | mb;
     auto* base = static_cast<Uint8*>(surface_->pixels);
     // The source columns that land inside `a`.
     const int sx0 = flip ? s.x + s.w - (a.x + a.w - dx) : s.x + (a.x - dx);
@@ -838,21 +858,24 @@ class SdlRenderer final : public Renderer {
           continue;
         }
         const int n = hi - lo;
+        constexpr int kind = Kind == Source::Plain ? 0 : Kind == Source::Modulated ? 1 : 2;
         if (!flip) {
           Uint32* out = row + dx + (lo - s.x);
-          if (Kind == Source::Plain && !Add && run.opaque) std::memcpy(out, in + lo, size_t(n) * 4);
-          else if (Kind == Source::Plain && !Add) blend_span<false>(in + lo, out, n);
-          else blend_run<Kind, Add>(in + lo, 1, out, n, mr, mg, mb, ma);
+          if (Kind == Source::Plain && !Add && run.opaque) {
+            std::memcpy(out, in + lo, size_t(n) * 4);
+          } else {
+            const int done = draw_quads<kind, Add, false>(in + lo, out, n, mod);
+            blend_run<Kind, Add>(in + lo + done, 1, out + done, n - done, mr, mg, mb, ma);
+          }
         } else {
           // Source column c lands on dx + s.x + s.w - 1 - c: the run is walked backwards.
           Uint32* out = row + dx + (s.x + s.w - hi);
           const Uint32* from = in + hi - 1;
           if (Kind == Source::Plain && !Add && run.opaque) {
             for (int i = 0; i < n; ++i) out[i] = from[-i];
-          } else if (Kind == Source::Plain && !Add) {
-            blend_span<true>(from, out, n);
           } else {
-            blend_run<Kind, Add>(from, -1, out, n, mr, mg, mb, ma);
+            const int done = draw_quads<kind, Add, true>(from, out, n, mod);
+            blend_run<Kind, Add>(from - done, -1, out + done, n - done, mr, mg, mb, ma);
           }
         }
       }
@@ -951,9 +974,15 @@ class SdlRenderer final : public Renderer {
   }
 
   Raster* rotated_raster(const std::string& sprite, Raster& upright, int angle, bool flip) {
-    std::string key = sprite;
+    std::string& key = rotated_key_;
+    key.assign(sprite);
     key += '\x1f';
-    key += std::to_string(upright.w) + 'x' + std::to_string(upright.h) + 'r' + std::to_string(angle) + (flip ? "f" : "");
+    append_int(key, upright.w);
+    key += 'x';
+    append_int(key, upright.h);
+    key += 'r';
+    append_int(key, angle);
+    if (flip) key += 'f';
     if (Raster* hit = rotated_.find(key)) return hit;
     SurfacePtr source = upright.surface;
     if (flip) source = mirror_surface(upright.surface.get());
@@ -1000,11 +1029,12 @@ class SdlRenderer final : public Renderer {
   // The sprite at exactly w x h pixels, rasterised once. Null while the sprite resizes every
   // frame: then it is drawn from size steps, scaled.
   Raster* exact_raster(const std::string& sprite, const SpriteSource& src, int w, int h) {
-    std::string key = sprite;
+    std::string& key = exact_key_;
+    key.assign(sprite);
     key += '\x1f';
-    key += std::to_string(w);
+    append_int(key, w);
     key += 'x';
-    key += std::to_string(h);
+    append_int(key, h);
     if (Raster* hit = sprites_.find(key)) return hit;
     SizeTrack& t = tracks_[sprite];
     if (frame_ <= t.hold_until) return nullptr;
@@ -1069,7 +1099,10 @@ class SdlRenderer final : public Renderer {
     const float scale = std::max(px.w / src.w, px.h / src.h);
     const int native_long = std::max(src.w, src.h);
     const int long_side = size_bucket(static_cast<int>(std::ceil(native_long * scale)));
-    const std::string key = sprite + "\x1fstep" + std::to_string(long_side);
+    std::string& key = step_key_;
+    key.assign(sprite);
+    key += "\x1fstep";
+    append_int(key, long_side);
     if (Raster* hit = sprites_.find(key)) return hit;
     const float k = static_cast<float>(long_side) / native_long;
     const int w = std::max(1, static_cast<int>(std::lround(src.w * k)));
@@ -1088,11 +1121,12 @@ class SdlRenderer final : public Renderer {
   // Cached per size, so a sprite that pulses through a few sizes stretches each once.
   Raster* stretched_raster(const std::string& sprite, const SpriteSource& src, const Rect& px, int w, int h) {
     if (w > kMaxRaster || h > kMaxRaster) return nullptr;
-    std::string key = sprite;
+    std::string& key = stretched_key_;
+    key.assign(sprite);
     key += "\x1fstretch";
-    key += std::to_string(w);
+    append_int(key, w);
     key += 'x';
-    key += std::to_string(h);
+    append_int(key, h);
     if (Raster* hit = stretched_.find(key)) return hit;
     SurfacePtr from;
     if (src.kind == SpriteSource::Kind::Png) {
@@ -1111,7 +1145,7 @@ class SdlRenderer final : public Renderer {
   }
 
   Raster* text_raster(const std::string& utf8, const TextStyle& style) {
-    const std::string key = text_key(style.font, style.size, style.bold, utf8);
+    const std::string& key = text_key(text_key_, style.font, style.size, style.bold, utf8);
     if (auto* t = texts_.find(key)) return t;
     TTF_Font* font = open_font(style.font, style.size, style.bold);
     if (!font) return nullptr;
@@ -1329,6 +1363,8 @@ class SdlRenderer final : public Renderer {
   LruCache<Raster> sprites_;
   LruCache<Raster> rotated_;
   LruCache<Raster> stretched_;
+  // Key buffers kept between draws, so a cache lookup allocates nothing.
+  std::string exact_key_, rotated_key_, step_key_, stretched_key_, measure_key_, text_key_;
   std::unordered_map<std::string, SizeTrack> tracks_;
   std::unordered_map<std::string, TexturePtr> png_textures_;
   LruCache<Raster> texts_;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <vector>
 
 #include "platform/res/resources.h"
 #include "tests/support/log_capture.h"
@@ -252,6 +253,48 @@ TEST_F(OffscreenRenderer, FlipFillOriginAndTintLandOnTheRightPixels) {
   r->draw_sprite("test/grey", {0, 0, 200, 100}, {.additive = true});
   r->end_frame();
   EXPECT_TRUE(near(r->read_pixel(50, 50), {1, 1, 1, 1})) << describe(r->read_pixel(50, 50));
+}
+
+TEST_F(OffscreenRenderer, AFlippedSpriteIsItsMirrorImagePixelForPixelInEveryBlend) {
+  // Soft edges, a gradient of every alpha and runs of all lengths, drawn at its own size over a
+  // coloured background: the mirrored draw reads its rows backwards and must land the same bytes.
+  const Color ground{0.2f, 0.45f, 0.3f, 1};
+  struct Case {
+    const char* name;
+    SpriteDraw opts;
+  } cases[] = {
+      {"plain", {}},
+      {"tinted", {.tint = {0.8f, 0.5f, 1, 0.7f}}},
+      {"additive", {.additive = true}},
+      {"a tint above one", {.tint = {1.4f, 1.2f, 1, 1}}},
+  };
+  auto r = make(101, 40);
+  auto frame = [&](SpriteDraw o, bool flip) {
+    o.flip_x = flip;
+    r->begin_frame(ground);
+    r->draw_sprite("test/fade", {0, 0, 101, 40}, o);
+    r->end_frame();
+    std::vector<Color> px;
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 101; ++x) px.push_back(r->read_pixel(x, y));
+    return px;
+  };
+  for (const Case& c : cases) {
+    const std::vector<Color> upright = frame(c.opts, false), mirrored = frame(c.opts, true);
+    int differing = 0, blended = 0;
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 101; ++x) {
+        const Color a = upright[size_t(y * 101 + x)], b = mirrored[size_t(y * 101 + (100 - x))];
+        if (a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a) ++differing;
+        if (!near(a, ground, 0.01f)) ++blended;
+      }
+    EXPECT_EQ(differing, 0) << c.name;
+    EXPECT_GT(blended, 1500) << c.name << ": the sprite must show for the comparison to mean anything";
+  }
+  // Half alpha over the ground is the mean of the two, whichever way it is read.
+  const std::vector<Color> half = frame({.tint = {1, 1, 1, 0.5f}}, false);
+  const Color right_edge = half[size_t(10 * 101 + 100)];  // the gradient's opaque blue end
+  EXPECT_TRUE(near(right_edge, {(0.2f + 0.2f) / 2, (0.45f + 0.4f) / 2, (0.3f + 1) / 2, 1}, 0.02f)) << describe(right_edge);
 }
 
 TEST_F(OffscreenRenderer, AMissingOrBrokenSpriteDrawsAPlaceholderAndIsLoggedOncePerPath) {
