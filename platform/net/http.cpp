@@ -235,8 +235,6 @@ HttpResponse perform(const HttpRequest& request, const std::atomic<bool>& stoppi
 
 class Pool {
  public:
-  ~Pool() { stop(); }
-
   void submit(HttpRequest request, std::function<void(HttpResponse)> done) {
     auto state = std::make_shared<JobState>();
     state->done = std::move(done);
@@ -256,8 +254,8 @@ class Pool {
       complete_once(*state, failure(kCancelled));
       return;
     }
-    if (threads_.empty()) start_locked();
-    if (threads_.empty()) {
+    if (workers_.empty()) start_locked();
+    if (workers_.empty()) {
       lock.unlock();
       complete_once(*state, failure("could not start an HTTP worker"));
       return;
@@ -267,22 +265,36 @@ class Pool {
     wake_.notify_one();
   }
 
+  // Running transfers see `stopping_` through curl's progress callback and end within about a
+  // second; those workers are joined. A worker whose request already timed out, or that is still
+  // in its name lookup, may be held far longer (curl waits for a resolver that hangs, a file open
+  // may block): it is left behind, its request completed as cancelled, so a quit never waits on it.
   void stop() {
     std::deque<Job> orphans;
-    std::vector<std::thread> threads;
-    std::vector<std::shared_ptr<JobState>> running;
+    std::vector<std::shared_ptr<Worker>> workers;
+    std::thread watcher;
     {
       std::lock_guard lock(mutex_);
-      if (threads_.empty()) return;
+      if (workers_.empty() && !watcher_.joinable()) return;
       stopping_ = true;
       orphans.swap(queue_);
-      threads.swap(threads_);
-      running = running_;
+      workers.swap(workers_);
+      watcher = std::move(watcher_);
+      for (auto& w : workers)
+        if (w->job && (w->job->abandoned || (w->job->needs_lookup && !w->job->resolved))) w->cut_loose = true;
     }
     wake_.notify_all();
     watch_.notify_all();
     for (auto& job : orphans) complete_once(*job.state, failure(kCancelled));
-    for (auto& t : threads) t.join();
+    for (auto& w : workers) {
+      if (!w->cut_loose) {
+        w->thread.join();
+        continue;
+      }
+      complete_once(*w->job, failure(kCancelled));
+      w->thread.detach();
+    }
+    if (watcher.joinable()) watcher.join();
     std::lock_guard lock(mutex_);
     running_.clear();
     live_workers_ = 0;
@@ -290,14 +302,20 @@ class Pool {
   }
 
  private:
+  struct Worker {
+    std::thread thread;
+    std::shared_ptr<JobState> job;  // the request it is running; under the pool's lock
+    bool cut_loose = false;         // left behind by stop(): it leaves as soon as its transfer ends
+  };
+
   void start_locked() {
     static std::once_flag curl_ready;
     std::call_once(curl_ready, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     for (int i = 0; i < g_worker_count.load(); ++i)
       if (!add_worker_locked()) break;
-    if (threads_.empty()) return;
+    if (workers_.empty()) return;
     try {
-      threads_.emplace_back([this] { watch(); });
+      watcher_ = std::thread([this] { watch(); });
     } catch (const std::exception& e) {
       Log::error(std::string("http: could not start the time-out watch: ") + e.what());
     }
@@ -305,7 +323,9 @@ class Pool {
 
   bool add_worker_locked() {
     try {
-      threads_.emplace_back([this] { work(); });
+      auto w = std::make_shared<Worker>();
+      w->thread = std::thread([this, w] { work(*w); });
+      workers_.push_back(std::move(w));
       ++live_workers_;
       return true;
     } catch (const std::exception& e) {
@@ -314,7 +334,7 @@ class Pool {
     }
   }
 
-  void work() {
+  void work(Worker& me) {
     for (;;) {
       Job job;
       {
@@ -324,6 +344,7 @@ class Pool {
         job = std::move(queue_.front());
         queue_.pop_front();
         running_.push_back(job.state);
+        me.job = job.state;
       }
       watch_.notify_all();
       HttpResponse response;
@@ -334,6 +355,9 @@ class Pool {
       }
       complete_once(*job.state, std::move(response));
       std::lock_guard lock(mutex_);
+      // Left behind by a stop: the pool may have started again without this worker.
+      if (me.cut_loose) return;
+      me.job.reset();
       running_.erase(std::remove(running_.begin(), running_.end(), job.state), running_.end());
       // A worker that overran was replaced; the surplus one leaves.
       if (job.state->abandoned && live_workers_ > g_worker_count.load()) {
@@ -373,7 +397,8 @@ class Pool {
   std::condition_variable wake_;
   std::condition_variable watch_;
   std::deque<Job> queue_;
-  std::vector<std::thread> threads_;
+  std::vector<std::shared_ptr<Worker>> workers_;
+  std::thread watcher_;
   std::vector<std::shared_ptr<JobState>> running_;
   int live_workers_ = 0;
   // Written under the lock; also read without it by curl's progress callback, so a running
@@ -381,9 +406,10 @@ class Pool {
   std::atomic<bool> stopping_{false};
 };
 
+// Never destroyed: a worker left behind by stop() may still take the lock after the game's end.
 Pool& pool() {
-  static Pool instance;
-  return instance;
+  static Pool* instance = new Pool;
+  return *instance;
 }
 
 }  // namespace

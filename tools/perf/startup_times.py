@@ -10,10 +10,13 @@ until the process exits, then prints the median, the 90th percentile and the slo
 
 The clock host is whatever the build's default is; on a machine without outside network its name
 does not resolve. --hanging-clock instead sends the clock's request through a local proxy that
-takes the connection and never answers (a host that hangs). --env passes extra environment.
+takes the connection and never answers (a host that hangs); --hanging-lookup makes every name
+lookup but localhost's hang for 10 s (a small getaddrinfo wrapper built with cc and preloaded),
+as a resolver that does not answer would. --env passes extra environment.
 """
 import argparse
 import os
+import shutil
 import socket
 import statistics
 import subprocess
@@ -46,6 +49,29 @@ def silent_host():
     return f"http://127.0.0.1:{srv.getsockname()[1]}"
 
 
+HANGING_LOOKUP_C = r"""
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <netdb.h>
+#include <string.h>
+#include <unistd.h>
+int getaddrinfo(const char *node, const char *service, const struct addrinfo *hints, struct addrinfo **res) {
+  static int (*real)(const char *, const char *, const struct addrinfo *, struct addrinfo **);
+  if (!real) real = dlsym(RTLD_NEXT, "getaddrinfo");
+  if (node && strcmp(node, "localhost") != 0 && strncmp(node, "127.", 4) != 0) sleep(10);
+  return real(node, service, hints, res);
+}
+"""
+
+
+def hanging_lookup_library(folder):
+    src, lib = os.path.join(folder, "hang.c"), os.path.join(folder, "hang.so")
+    with open(src, "w") as f:
+        f.write(HANGING_LOOKUP_C)
+    subprocess.run(["cc", "-shared", "-fPIC", "-o", lib, src, "-ldl"], check=True)
+    return lib
+
+
 def one_start(game, script, env):
     with tempfile.TemporaryDirectory() as data:
         t0 = time.monotonic()
@@ -76,6 +102,7 @@ def main():
     ap.add_argument("--wait", default="8")
     ap.add_argument("--env", action="append", default=[])
     ap.add_argument("--hanging-clock", action="store_true")
+    ap.add_argument("--hanging-lookup", action="store_true")
     ap.add_argument("--slow", type=float, default=0.5,
                     help="for a start slower than this to the title, print where its log paused")
     a = ap.parse_args()
@@ -83,6 +110,9 @@ def main():
     env.update({"SDL_VIDEODRIVER": "dummy", "SDL_AUDIODRIVER": "dummy", "ASAN_OPTIONS": "detect_leaks=0"})
     if a.hanging_clock:
         env["https_proxy"] = silent_host()
+    shim_dir = tempfile.mkdtemp()
+    if a.hanging_lookup:
+        env["LD_PRELOAD"] = hanging_lookup_library(shim_dir)
     for kv in a.env:
         k, _, v = kv.partition("=")
         env[k] = v
@@ -107,6 +137,7 @@ def main():
             totals.append(total)
     finally:
         os.unlink(script)
+        shutil.rmtree(shim_dir, ignore_errors=True)
     print(f"{a.runs} starts, {failed} failed")
     if readies:
         print(summary("to the title", readies))

@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <future>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -346,6 +347,46 @@ TEST_F(HttpTest, WaitIdleReturnsWhenTheLastAnswerIsPostedOrReportsARequestStillO
   ASSERT_EQ(done->calls, 1);
   EXPECT_TRUE(done->response->ok);
   EXPECT_EQ(done->response->body, "late");
+}
+
+// A worker stuck past its request's time-out (here a file open with no writer, as a resolver that
+// hangs would hold curl) is left behind by shutdown instead of being waited for; the pool starts
+// again without it, and it leaves once its transfer ends.
+TEST_F(HttpTest, ShutdownDoesNotWaitForAWorkerStuckPastItsTimeOut) {
+  eng::Http::shutdown();
+  eng::Http::set_worker_count(1);
+  test::TempDir dir;
+  ASSERT_FALSE(dir.path().empty());
+  const std::string pipe = dir.file("stuck");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  auto stuck = std::make_shared<Completion>();
+  eng::Http::send({.url = "file://" + pipe, .total_timeout_s = 0.2}, [stuck](eng::HttpResponse r) {
+    ++stuck->calls;
+    stuck->response = std::move(r);
+  });
+  ASSERT_TRUE(eng::Http::wait_idle(std::chrono::duration<double>(kGiveUp).count()));
+  eng::Dispatch::run_pending();
+  ASSERT_TRUE(stuck->response);
+  EXPECT_EQ(stuck->response->error, "timeout");
+
+  // The open still blocks: a shutdown that joined its worker would never return.
+  auto stopped = std::async(std::launch::async, [] { eng::Http::shutdown(); });
+  const bool returned = stopped.wait_for(kGiveUp) == std::future_status::ready;
+  const int writer = ::open(pipe.c_str(), O_WRONLY);  // frees the stuck open either way
+  ASSERT_GE(writer, 0);
+  ::close(writer);
+  ASSERT_TRUE(returned) << "shutdown waited for the stuck worker";
+  stopped.get();
+
+  for (int i = 0; i < 2; ++i) {
+    auto next = fetch({.url = server.url("/hello")});
+    ASSERT_TRUE(next.response) << i;
+    EXPECT_EQ(next.response->status, 201) << i;
+  }
+  eng::Http::shutdown();
+  eng::Http::set_worker_count(4);
+  eng::Dispatch::run_pending();
+  EXPECT_EQ(stuck->calls, 1) << "completed once, though its transfer ended later";
 }
 
 }  // namespace
