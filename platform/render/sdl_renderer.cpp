@@ -525,14 +525,15 @@ class SdlRenderer final : public Renderer {
       if (has_extra) draw_pass(nullptr, px, o, extra, SDL_BLENDMODE_ADD);
       return;
     }
-    const SpriteSource* src = find_sprite_source(sprite);
-    if (!src) {
+    const SDL_Rect dst = pixel_rect(px);
+    if (dst.w <= 0 || dst.h <= 0) return;
+    // A raster at this size needs no look at the sprite's file: the source is found on a miss.
+    const SpriteSource* src = nullptr;
+    Raster* exact = exact_raster(sprite, src, dst.w, dst.h);
+    if (!exact && !src) {
       draw_placeholder(px, o.rotation);
       return;
     }
-    const SDL_Rect dst = pixel_rect(px);
-    if (dst.w <= 0 || dst.h <= 0) return;
-    Raster* exact = exact_raster(sprite, *src, dst.w, dst.h);
     // A resizing sprite drawn directly: its size step stretched to the drawn size, cached per size.
     if (!exact && direct_ && !radial && (o.rotation == 0 || o.fill_amount >= 1))
       exact = stretched_raster(sprite, *src, px, dst.w, dst.h);
@@ -1028,7 +1029,9 @@ class SdlRenderer final : public Renderer {
 
   // The sprite at exactly w x h pixels, rasterised once. Null while the sprite resizes every
   // frame: then it is drawn from size steps, scaled.
-  Raster* exact_raster(const std::string& sprite, const SpriteSource& src, int w, int h) {
+  // `src_out` is set to the sprite's source when the raster was not cached (left null when the sprite
+  // has no readable file).
+  Raster* exact_raster(const std::string& sprite, const SpriteSource*& src_out, int w, int h) {
     std::string& key = exact_key_;
     key.assign(sprite);
     key += '\x1f';
@@ -1036,6 +1039,9 @@ class SdlRenderer final : public Renderer {
     key += 'x';
     append_int(key, h);
     if (Raster* hit = sprites_.find(key)) return hit;
+    src_out = find_sprite_source(sprite);
+    if (!src_out) return nullptr;
+    const SpriteSource& src = *src_out;
     SizeTrack& t = tracks_[sprite];
     if (frame_ <= t.hold_until) return nullptr;
     if (t.miss_frame != frame_) {
