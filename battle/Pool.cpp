@@ -7,10 +7,12 @@
 #include "battle/StageManager.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "platform/core/time.h"
 #include "platform/res/resources.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/label.h"
 #include "platform/world/sprite_renderer.h"
+#include "shell/states.h"
 #include "shell/v.h"
 
 namespace game {
@@ -102,7 +104,7 @@ eng::GameObject* Pool::Get(std::string_view type, std::string_view sId) {
   eng::GameObject* parent = parent_for(type, obj);
   if (parent) obj->set_parent(parent);
   if (sId.find("Dummy") == std::string_view::npos) obj->transform().scale = {1, 1};
-  obj->set_name(std::string(sId));
+  if (obj->name() != sId) obj->set_name(std::string(sId));
   return obj;
 }
 
@@ -138,6 +140,21 @@ void Pool::End() {
   if (eng::GameObject* uis = v::trUIs())
     for (auto* sr : uis->get_components_in_children<eng::SpriteRenderer>(true))
       eng::Scene::main().destroy(&sr->game_object());
+}
+
+void PoolHider::Init(float _duration) {
+  duration = _duration;
+  timer = 0;
+  isTimer = true;
+}
+
+void PoolHider::Update() {
+  if (!isTimer || !states::isIngamePlay) return;
+  timer += eng::Time::delta_time();
+  if (timer > duration) {
+    isTimer = false;
+    Pool::Keep(&game_object());
+  }
 }
 
 void AnimTrigger::Start() {

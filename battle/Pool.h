@@ -25,6 +25,20 @@ class Pool {
   static std::string TemplatePath(std::string_view type, std::string_view sId);
 };
 
+// Parks its pooled object after a span of battle time, counted like SelfHider's (only while the
+// battle runs, the first frame strictly past the span), so the next Get of the effect reuses it
+// rather than building the template again.
+class PoolHider : public eng::Component {
+ public:
+  float duration = 0;
+  bool isTimer = false;
+  float timer = 0;
+
+  void Init(float _duration);
+  void Update() override;
+  const char* type_name() const override { return "PoolHider"; }
+};
+
 // On effect templates: their animation parks them or puts their animator back to idle.
 class AnimTrigger : public eng::Component {
  public:

@@ -26,7 +26,9 @@ void SpriteOrders::apply(int order) {
 }
 
 void SpriteOrders::Init() {
-  isUnit = get_component<Unit>() != nullptr;
+  Unit* u = get_component<Unit>();
+  unit_ = u ? u->ref_as<Unit>() : eng::Ref<Unit>{};
+  isUnit = u != nullptr;
   isResource = !isUnit && game_object().find("coin") != nullptr;
   orderValue = game_object().world_position().y;
   apply(OrderFor(orderValue));
@@ -46,8 +48,8 @@ void SpriteOrders::Start() {
 void SpriteOrders::Update() {
   if (!states::isIngamePlay || isFixed) return;
   if (isUnit) {
-    Unit* u = get_component<Unit>();
-    if (!u || !u->isLife) return;
+    Unit* u = unit_.get();
+    if (!u || u->destroyed() || !u->isLife) return;
   } else if (!isResource) {
     return;
   }

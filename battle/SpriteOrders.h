@@ -7,6 +7,8 @@
 
 namespace game {
 
+class Unit;
+
 class SpriteOrders : public eng::Component {
  public:
   float orderValue = 0;
@@ -27,6 +29,7 @@ class SpriteOrders : public eng::Component {
   std::vector<eng::GameObject*> nodes_;
   bool collected_ = false;
   bool isLife_ = false;
+  eng::Ref<Unit> unit_;  // the object's unit, found once in Init
 };
 
 }  // namespace game

@@ -96,7 +96,7 @@ void Unit::Init(int uniqueId, int teamId, int unitId) {
 
 bool Unit::isTargeted() const {
   if (targetedUniqueId < 0) return false;
-  if (Units::pool_obj.count(targetedUniqueId)) return true;
+  if (Units::targetObj(targetedUniqueId)) return true;
   return static_cast<bool>(targetDummy);
 }
 

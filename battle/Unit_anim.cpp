@@ -10,7 +10,6 @@
 #include "platform/ui/animator.h"
 #include "platform/world/particles.h"
 #include "platform/world/sprite_renderer.h"
-#include "shell/SelfHider.h"
 #include "shell/Sound.h"
 #include "shell/tool.h"
 
@@ -41,25 +40,40 @@ void Unit_anim::Init() {
 
 void Unit_anim::Reset() {
   Tint(kNormal);
+  tinted_.clear();
+  tintedCollected_ = false;
   unit = nullptr;
   ps_dirt = nullptr;
   eng::Scene::main().destroy(this);
 }
 
 void Unit_anim::Tint(eng::Color c) {
-  eng::GameObject* sprite = game_object().find("sprite");
-  if (!sprite) return;
-  for (eng::SpriteRenderer* sr : sprite->get_components_in_children<eng::SpriteRenderer>(true))
-    if (sr->game_object().name().find("shadow") == std::string::npos) sr->color = c;
+  bool stale = !tintedCollected_;
+  for (auto& r : tinted_) stale = stale || !r;
+  if (stale) {
+    tinted_.clear();
+    tintedCollected_ = true;
+    eng::GameObject* sprite = game_object().find("sprite");
+    if (!sprite) return;
+    for (eng::SpriteRenderer* sr : sprite->get_components_in_children<eng::SpriteRenderer>(true))
+      if (sr->game_object().name().find("shadow") == std::string::npos) tinted_.push_back(sr->ref_as<eng::SpriteRenderer>());
+  }
+  for (auto& r : tinted_)
+    if (eng::SpriteRenderer* sr = r.get()) sr->color = c;
 }
 
 void Unit_anim::Flash(eng::Color c, float seconds) {
   Tint(c);
   flashTimer = seconds;
+  set_processing(true);
 }
 
 void Unit_anim::Update() {
-  if (flashTimer <= 0) return;
+  // Only a flash needs the frame loop; between flashes the part sits out of it.
+  if (flashTimer <= 0) {
+    set_processing(false);
+    return;
+  }
   flashTimer -= eng::Time::delta_time();
   if (flashTimer <= 0) Tint(kNormal);
 }
@@ -113,8 +127,8 @@ void Unit_anim::Play_damage(eng::Vec2 pos_attacker, float dmg, const std::string
     blood->sorting_order = game_object().sorting_order - 1;
     blood->transform().scale = {pos_attacker.x < at.x ? 1.0f : -1.0f, 1};
     blood->set_active(true);
-    auto* hider = blood->get_component<SelfHider>();
-    if (!hider) hider = blood->add_component<SelfHider>();
+    auto* hider = blood->get_component<PoolHider>();
+    if (!hider) hider = blood->add_component<PoolHider>();
     hider->Init(3);
   }
   if (unit && (unit->isAI || (unit->state() != Unit::State::move && unit->state() != Unit::State::follow)))

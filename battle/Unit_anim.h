@@ -2,12 +2,14 @@
 // damage numbers, speech bubbles, the dodge text and blood.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/core/object.h"
 #include "platform/core/types.h"
 
 namespace eng {
 class ParticleEmitter;
+class SpriteRenderer;
 }
 
 namespace game {
@@ -58,6 +60,9 @@ class Unit_anim : public eng::Component {
   void Say(const std::string& text);
   void dust(bool on);
   eng::Vec2 point(const char* node) const;
+  // The sprites Tint colours, gathered on its first call (every hit flashes them twice).
+  std::vector<eng::Ref<eng::SpriteRenderer>> tinted_;
+  bool tintedCollected_ = false;
 };
 
 }  // namespace game

@@ -51,7 +51,12 @@ eng::GameObject* effect(const std::string& id, eng::Vec2 p, float hideAfter, con
   auto* orders = fx->get_component<SpriteOrders>();
   if (!orders) orders = fx->add_component<SpriteOrders>();
   orders->Init();
-  if (hideAfter > 0) {
+  if (hideAfter > 0 && name == id) {
+    // Still named as the pool knows it: parked, the next shot reuses it.
+    auto* hider = fx->get_component<PoolHider>();
+    if (!hider) hider = fx->add_component<PoolHider>();
+    hider->Init(hideAfter);
+  } else if (hideAfter > 0) {
     auto* hider = fx->get_component<SelfHider>();
     if (!hider) hider = fx->add_component<SelfHider>();
     hider->Init(hideAfter);
@@ -87,11 +92,17 @@ bool Unit_attack::Process() {
   Set_animation(unit->targetPos().x);
   delayToShoot = unit->isAI ? json_enemy::ap_shootDelay(unit->unitId()) : json_unit::ap_shootDelay(unit->unitId());
   isDelayToShoot = true;
+  set_processing(true);
   return true;
 }
 
 void Unit_attack::Update() {
-  if (!isDelayToShoot || !states::isIngamePlay || !unit) return;
+  // Between shots the part sits out of the frame loop; Process brings it back.
+  if (!isDelayToShoot) {
+    set_processing(false);
+    return;
+  }
+  if (!states::isIngamePlay || !unit) return;
   delayToShoot -= eng::Time::delta_time();
   if (delayToShoot > 0) return;
   if (unit->isTargeted() && unit->isTargetUnit()) {

@@ -30,6 +30,7 @@ void Unit_die::Set_transform() {
   u->set_state(Unit::State::die);
   if (u->ai) u->ai->Remove_agent();
   isTransform = true;
+  set_processing(true);
   if (u->isCamp()) {
     timer = 2;
     if (u->anim) u->anim->Play_die();
@@ -49,7 +50,12 @@ void Unit_die::Set_transform() {
 }
 
 void Unit_die::Update() {
-  if (!isTransform || !states::isIngamePlay) return;
+  // Only a fallen camp's countdown needs the frame loop.
+  if (!isTransform) {
+    set_processing(false);
+    return;
+  }
+  if (!states::isIngamePlay) return;
   Unit* u = get_component<Unit>();
   if (!u || !u->isCamp()) return;
   timer -= eng::Time::delta_time();

@@ -17,6 +17,11 @@ void Unit_hp_regen::Start() {
 }
 
 void Unit_hp_regen::Update() {
+  // Enemies never regenerate, and a unit keeps its team for its life.
+  if (unit_ && unit_->isAI) {
+    set_processing(false);
+    return;
+  }
   if (!isHpRegen || !states::isIngamePlay || !unit_ || !unit_->isLife || unit_->isAI || !unit_->var) return;
   Unit_var& v = *unit_->var;
   if (v.hp() < v.hp_max()) v.set_hp(v.hp() + v.hp_regen() * eng::Time::delta_time());

@@ -1,6 +1,7 @@
 #include "battle/Units.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "battle/Fx_spawn.h"
 #include "battle/Hud.h"
@@ -53,6 +54,37 @@ void set_particles(eng::GameObject* root, bool play) {
   for (auto* p : root->get_components_in_children<eng::ParticleEmitter>(true)) {
     p->set_paused(!play);
   }
+}
+
+// Flat copies of pool_obj and all_units indexed by unique id, rebuilt on the first lookup after a
+// change: the AI asks for targets several times per unit per frame.
+struct ById {
+  unsigned revision = ~0u;
+  bool usable = false;  // false when an id is too large to index
+  std::vector<eng::GameObject*> objs;
+  std::vector<Unit*> units;
+};
+ById& by_id() {
+  static ById b;
+  return b;
+}
+constexpr int kMaxIndexedId = 1 << 20;
+
+const ById& fresh_by_id() {
+  ById& b = by_id();
+  if (b.revision == g_revision) return b;
+  b.revision = g_revision;
+  int top = -1;
+  for (auto& [id, o] : Units::pool_obj) top = std::max(top, id);
+  for (auto& [id, u] : Units::all_units) top = std::max(top, id);
+  b.usable = top < kMaxIndexedId && (Units::pool_obj.empty() || Units::pool_obj.begin()->first >= 0) &&
+             (Units::all_units.empty() || Units::all_units.begin()->first >= 0);
+  b.objs.assign(b.usable ? static_cast<size_t>(top + 1) : 0, nullptr);
+  b.units.assign(b.usable ? static_cast<size_t>(top + 1) : 0, nullptr);
+  if (!b.usable) return b;
+  for (auto& [id, o] : Units::pool_obj) b.objs[static_cast<size_t>(id)] = o;
+  for (auto& [id, u] : Units::all_units) b.units[static_cast<size_t>(id)] = u;
+  return b;
 }
 
 }  // namespace
@@ -160,11 +192,15 @@ void Units::RemoveTargetObj(int uId) {
 }
 
 eng::GameObject* Units::targetObj(int uId) {
+  const ById& b = fresh_by_id();
+  if (b.usable) return uId >= 0 && static_cast<size_t>(uId) < b.objs.size() ? b.objs[static_cast<size_t>(uId)] : nullptr;
   auto it = pool_obj.find(uId);
   return it == pool_obj.end() ? nullptr : it->second;
 }
 
 Unit* Units::unitOf(int uId) {
+  const ById& b = fresh_by_id();
+  if (b.usable) return uId >= 0 && static_cast<size_t>(uId) < b.units.size() ? b.units[static_cast<size_t>(uId)] : nullptr;
   auto it = all_units.find(uId);
   return it == all_units.end() ? nullptr : it->second;
 }

@@ -121,7 +121,8 @@ void build(int n) {
     if (auto* u = o->get_component<game::Unit>()) u->var->set_hp(1e9f);
   }
   if (game::Unit* camp = game::Units::base()) camp->var->set_hp(1e12f);
-  for (int i = 0; i < 60; ++i) eng::Scene::main().frame(1.0 / 60);
+  // Past the longest effect lifetime (blood, 3 s), so the pools hold what the fight keeps using.
+  for (int i = 0; i < 300; ++i) eng::Scene::main().frame(1.0 / 60);
 }
 
 double median(std::vector<double> v) {

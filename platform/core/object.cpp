@@ -38,8 +38,42 @@ void Component::invoke(double seconds, std::function<void()> fn, TimeKind kind) 
   timers_.push_back(call_after(seconds, std::move(fn), kind));
 }
 
+namespace {
+struct MovedLists {
+  std::vector<GameObject*> moved, handed;
+};
+MovedLists& moved_lists() {
+  static MovedLists* m = new MovedLists;  // never destroyed: objects may outlive static teardown
+  return *m;
+}
+}  // namespace
+
 GameObject::GameObject(std::string name, Scene* scene) : name_(std::move(name)), scene_(scene) {}
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+  if (world_queued_) std::erase(moved_lists().moved, this);
+  world_queued_ = false;
+  world_watchers_ = 0;  // components destroyed after this body unwatch a dead object
+}
+
+void GameObject::set_world_watched(bool on) {
+  if (on) {
+    ++world_watchers_;
+    return;
+  }
+  if (world_watchers_ > 0) --world_watchers_;
+  if (world_watchers_ == 0 && world_queued_) {
+    world_queued_ = false;
+    std::erase(moved_lists().moved, this);
+  }
+}
+
+const std::vector<GameObject*>& GameObject::take_moved() {
+  MovedLists& m = moved_lists();
+  m.handed.clear();
+  std::swap(m.handed, m.moved);
+  for (GameObject* o : m.handed) o->world_queued_ = false;
+  return m.handed;
+}
 
 void GameObject::set_active(bool on) {
   if (active_self_ == on) return;
@@ -117,6 +151,10 @@ Vec2 rotate(Vec2 v, float degrees) {
 
 void GameObject::mark_world_dirty_slow() {
   world_dirty_ = true;
+  if (world_watchers_ > 0 && !world_queued_) {
+    world_queued_ = true;
+    moved_lists().moved.push_back(this);
+  }
   for (auto& ch : children_) ch->mark_world_dirty();
 }
 

@@ -172,6 +172,12 @@ class GameObject {
     refresh_world();
     return world_rotation_;
   }
+  // Watched objects (counted: each watcher calls this with true, then false) are listed once when
+  // their world transform goes stale, until take_moved() hands the list over. The physics sync
+  // uses it to move only the colliders that moved.
+  void set_world_watched(bool on);
+  // The watched objects moved since the last call; the returned list is valid until the next.
+  static const std::vector<GameObject*>& take_moved();
 
   RectTransform* rect() { return rect_.get(); }
   const RectTransform* rect() const { return rect_.get(); }
@@ -232,6 +238,8 @@ class GameObject {
   bool active_in_hierarchy_ = false;
   bool pending_destroy_ = false;
   mutable bool world_dirty_ = true;
+  bool world_queued_ = false;  // listed in the moved list
+  uint16_t world_watchers_ = 0;
   mutable float world_rotation_ = 0;
   mutable Vec2 world_position_;
   mutable Vec2 world_scale_{1, 1};

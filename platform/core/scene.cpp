@@ -1,7 +1,6 @@
 #include "platform/core/scene.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "platform/core/dispatch.h"
 #include "platform/core/log.h"
@@ -248,10 +247,13 @@ void Scene::destroy_now(GameObject* o, std::vector<Component*>& gone) {
 void Scene::flush_destroys() {
   // Destroy hooks may destroy more; keep flushing until the queues are empty.
   for (int round = 0; round < 16 && (!pending_objects_.empty() || !pending_components_.empty()); ++round) {
-    std::vector<Component*> gone;
-    std::vector<GameObject*> detach;
-    auto comps = std::move(pending_components_);
-    pending_components_.clear();
+    std::vector<Component*>& gone = flush_gone_;
+    std::vector<GameObject*>& detach = flush_detach_;
+    gone.clear();
+    detach.clear();
+    std::vector<Ref<Component>>& comps = flush_components_;
+    comps.clear();
+    std::swap(comps, pending_components_);
     for (auto& r : comps) {
       Component* c = r.get();
       if (!c || c->destroyed_) continue;
@@ -263,8 +265,10 @@ void Scene::flush_destroys() {
       for (auto& e : c->timers_) e->cancelled = true;
       gone.push_back(c);
     }
-    auto objs = std::move(pending_objects_);
-    pending_objects_.clear();
+    comps.clear();
+    std::vector<Ref<GameObject>>& objs = flush_objects_;
+    objs.clear();
+    std::swap(objs, pending_objects_);
     for (auto& r : objs) {
       GameObject* o = r.get();
       if (!o) continue;
@@ -275,17 +279,15 @@ void Scene::flush_destroys() {
       destroy_now(o, gone);
       detach.push_back(o);
     }
+    objs.clear();
     if (gone.empty() && detach.empty()) continue;
     // A component destroyed on its own and again with an ancestor is listed twice: handle it once,
-    // or the second visit reads what the first one freed.
-    std::unordered_set<Component*> dead;
-    std::erase_if(gone, [&](Component* c) { return !dead.insert(c).second; });
+    // or the second visit reads what the first one freed. Sorting keeps it allocation-free; the
+    // order of removal from an object's list doesn't matter.
+    std::sort(gone.begin(), gone.end());
+    gone.erase(std::unique(gone.begin(), gone.end()), gone.end());
     for (Component* c : gone) unlist(c);
-    // A component removed on its own and again with an ancestor in this round is listed twice;
-    // erasing it frees it, so each is handled once.
-    std::unordered_set<Component*> erased;
     for (Component* c : gone) {
-      if (!erased.insert(c).second) continue;
       if (!c->owner_ || c->owner_->pending_destroy_) continue;  // freed with its object below
       auto& list = c->owner_->components_;
       std::erase_if(list, [c](auto& p) { return p.get() == c; });
@@ -294,6 +296,8 @@ void Scene::flush_destroys() {
       auto& list = o->parent_ ? o->parent_->children_ : roots_;
       std::erase_if(list, [o](auto& p) { return p.get() == o; });
     }
+    gone.clear();
+    detach.clear();
   }
   compact_lists();
 }

@@ -76,6 +76,11 @@ class Scene {
   std::vector<uint8_t> update_live_;
   std::vector<uint8_t> late_live_;
   size_t unlisted_ = 0;  // null slots left by removals, compacted between frames
+  // Reused by flush_destroys, so a frame that removes something allocates nothing.
+  std::vector<Ref<GameObject>> flush_objects_;
+  std::vector<Ref<Component>> flush_components_;
+  std::vector<Component*> flush_gone_;
+  std::vector<GameObject*> flush_detach_;
   int iterating_ = 0;
   std::vector<Ref<Component>> pending_start_;
   std::vector<Ref<GameObject>> pending_objects_;

@@ -105,6 +105,9 @@ void Animator::add_state(AnimState s) {
     for (size_t j = i + 1; j < s.tweens.size() && !t.shadowed; ++j)
       t.shadowed = s.tweens[j].property == t.property && s.tweens[j].target == t.target;
   }
+  s.applied.clear();
+  for (size_t i = 0; i < s.tweens.size(); ++i)
+    if (!s.tweens[i].shadowed) s.applied.push_back(static_cast<uint16_t>(i));
   std::stable_sort(s.events.begin(), s.events.end(), [](const AnimEvent& a, const AnimEvent& b) { return a.time < b.time; });
   for (const AnimEvent& e : s.events) end = std::max(end, e.time);
   s.duration = std::max(s.duration, end);
@@ -205,6 +208,14 @@ void Animator::apply(Tween& t, double state_time) {
   }
 }
 
+void Animator::apply_all(AnimState& s, double state_time) {
+  if (s.tweens.size() > 0xFFFF) {
+    for (Tween& t : s.tweens) apply(t, state_time);
+    return;
+  }
+  for (uint16_t i : s.applied) apply(s.tweens[i], state_time);
+}
+
 bool Animator::play(const std::string& name) {
   const int i = index_of(name);
   if (i < 0) {
@@ -216,7 +227,7 @@ bool Animator::play(const std::string& name) {
   time_ = 0;
   playing_ = true;
   for (Tween& t : states_[i].tweens) bind(t);
-  for (Tween& t : states_[i].tweens) apply(t, 0);
+  apply_all(states_[i], 0);
   raise_events(0, 0, true);
   return true;
 }
@@ -251,22 +262,22 @@ void Animator::advance(double seconds) {
       const double duration = s.duration;
       if (time_ >= duration) {
         time_ = std::fmod(time_, duration);
-        for (Tween& t : s.tweens) apply(t, time_);
+        apply_all(s, time_);
         // The rest of this turn, then the new turn from its start.
         if (raise_events(before, duration, false)) raise_events(0, time_, true);
         return;
       }
-      for (Tween& t : s.tweens) apply(t, time_);
+      apply_all(s, time_);
       raise_events(before, time_, false);
       return;
     }
     if (time_ + kEndSlack < s.duration) {
-      for (Tween& t : s.tweens) apply(t, time_);
+      apply_all(s, time_);
       raise_events(before, time_, false);
       return;
     }
     time_ = s.duration;
-    for (Tween& t : s.tweens) apply(t, time_);
+    apply_all(s, time_);
   }
   if (!raise_events(before, time_, false)) return;
   AnimState& s = states_[current_];

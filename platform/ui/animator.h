@@ -61,6 +61,9 @@ struct AnimState {
   float duration = 0;  // at least the end of the last tween and the last event
   bool loop = false;
   std::string next;    // played when this state ends (non-looping only)
+  // Indices of the tweens not shadowed by a later one (filled by add_state): the frame step walks
+  // only these.
+  std::vector<uint16_t> applied;
 };
 
 class Animator : public Component {
@@ -107,6 +110,7 @@ class Animator : public Component {
   int index_of(const std::string& name) const;
   void bind(Tween& t);
   void apply(Tween& t, double state_time);
+  void apply_all(AnimState& s, double state_time);
   // Raises the current state's events whose time lies in (from, to] (or [from, to] when
   // `inclusive`); false when a handler played another state.
   bool raise_events(double from, double to, bool inclusive);

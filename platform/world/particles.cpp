@@ -26,6 +26,7 @@ Random& ParticleEmitter::random() {
 
 void ParticleEmitter::emit(int n) {
   if (n <= 0) return;
+  set_processing(true);
   const Vec2 origin = game_object().world_position();
   Random& rng = random();
   particles_.reserve(particles_.size() + static_cast<size_t>(n));
@@ -84,6 +85,10 @@ void ParticleEmitter::OnDisable() {
   particles_.clear();
 }
 
-void ParticleEmitter::Update() { advance(Time::delta_time()); }
+void ParticleEmitter::Update() {
+  advance(Time::delta_time());
+  // With nothing alive there is nothing to move until the next emit.
+  if (particles_.empty()) set_processing(false);
+}
 
 }  // namespace eng

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "platform/ui/ui_props.h"
 #include "platform/world/world_internal.h"
@@ -153,6 +154,7 @@ void Collider2D::refresh() {
 
 void Collider2D::OnEnable() {
   if (proxy_ >= 0) return;
+  game_object().set_world_watched(true);
   synced_center_ = world_center();
   synced_extent_ = shape_ == ColliderShape::Circle ? Vec2{world_radius(), world_radius()} : world_size() * 0.5f;
   proxy_ = state().tree.CreateProxy(aabb_of(synced_center_, synced_extent_), this);
@@ -162,6 +164,7 @@ void Collider2D::OnEnable() {
 
 void Collider2D::OnDisable() {
   if (proxy_ < 0) return;
+  game_object().set_world_watched(false);
   state().tree.DestroyProxy(proxy_);
   proxy_ = -1;
   auto& list = state().colliders;
@@ -194,7 +197,10 @@ void Collider2D::configure(const nlohmann::json& j) {
 }
 
 void Physics2D::sync_transforms() {
-  for (Collider2D* c : state().colliders) c->refresh();
+  // Only objects whose world transform went stale since the last sync can have moved colliders.
+  for (GameObject* o : GameObject::take_moved())
+    for (auto& c : o->components())
+      if (!c->destroyed() && c->type_name() == std::string_view("Collider2D")) static_cast<Collider2D*>(c.get())->refresh();
 }
 
 size_t Physics2D::collider_count() { return state().colliders.size(); }
