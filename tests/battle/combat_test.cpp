@@ -118,6 +118,37 @@ TEST(Combat, SplashFallsOffWithDistanceAndSparesTheMainDefenderAndAllies) {
   EXPECT_FLOAT_EQ(ally->var->hp(), allyHp);
 }
 
+TEST(Combat, AHitReusingAParkedDamageLandsOnTheSameFrameAsAFreshOne) {
+  test::BattleWorld w;
+  test::StartBattle(w);
+  Unit* gunner = Spawn(0, 499, {-3, 2});
+  Unit* fresh = Spawn(1, 0, {0, 2});
+  Unit* reused = Spawn(1, 0, {0, -2});
+  w.frame();
+  // A hit processed on `reused` parks its Damage there for the next one.
+  game::Damage* first = game::Damage::Take(reused->game_object());
+  BattleRandom::Script({0.9f, 0.9f});
+  first->Set(gunner, 0, 1, false);
+  w.frame();
+  ASSERT_TRUE(first->parked());
+  const float freshHp = fresh->var->hp(), reusedHp = reused->var->hp();
+  game::Damage* a = fresh->game_object().add_component<game::Damage>();
+  game::Damage* b = game::Damage::Take(reused->game_object());
+  EXPECT_EQ(b, first) << "the parked hit is reused";
+  a->Set(gunner, 0.05f, 10, false);
+  b->Set(gunner, 0.05f, 10, false);
+  int freshFrame = -1, reusedFrame = -1;
+  for (int i = 0; i < 10; ++i) {
+    BattleRandom::Script({0.9f, 0.9f, 0.9f, 0.9f});
+    w.frame();
+    if (freshFrame < 0 && fresh->var->hp() < freshHp) freshFrame = i;
+    if (reusedFrame < 0 && reused->var->hp() < reusedHp) reusedFrame = i;
+  }
+  EXPECT_GE(freshFrame, 1);
+  EXPECT_EQ(reusedFrame, freshFrame);
+  EXPECT_FLOAT_EQ(reusedHp - reused->var->hp(), 10);
+}
+
 TEST(Combat, TwoSplashesInOneFrameKillAnEnemyOnce) {
   test::BattleWorld w;
   test::StartBattle(w);

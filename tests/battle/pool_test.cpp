@@ -29,6 +29,24 @@ TEST(Pool, TwoRequestsWithoutParkingGiveTwoObjectsAndParkingOneGivesItBack) {
   EXPECT_EQ(c->parent(), game::v::trFxs());
 }
 
+TEST(Pool, GetTakesTheEarliestParkedOfANameAndSkipsOnesThatLeftThePool) {
+  test::BattleWorld w;
+  eng::GameObject* a = Pool::Get("fx", "blood");
+  eng::GameObject* b = Pool::Get("fx", "blood");
+  eng::GameObject* c = Pool::Get("fx", "blood");
+  Pool::Keep(b);
+  Pool::Keep(a);
+  Pool::Keep(b);  // parked again: keeps its place
+  Pool::Keep(c);
+  a->set_parent(game::v::trFxs());  // taken out some other way
+  c->set_name("renamed");
+  EXPECT_EQ(Pool::Get("fx", "blood"), b);
+  eng::GameObject* fresh = Pool::Get("fx", "blood");
+  EXPECT_NE(fresh, a);
+  EXPECT_NE(fresh, c);
+  EXPECT_NE(fresh, b);
+}
+
 TEST(Pool, KeepStripsAUnitNameToItsUnitIdAndLeavesOtherNames) {
   test::BattleWorld w;
   eng::GameObject* u = eng::Scene::main().create("unit_17_0_12", game::v::trUnits());

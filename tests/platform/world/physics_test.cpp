@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/core/random.h"
 #include "platform/res/resources.h"
 #include "tests/platform/world/world_scene.h"
@@ -126,6 +128,47 @@ TEST(WorldPhysics, CollidersFollowMovingObjectsEachFrameAndLeaveWhenDisabledOrDe
   EXPECT_EQ(names(Physics2D::overlap_circle({0, 0}, 50)), (Names{"other"}));
   EXPECT_EQ(Physics2D::collider_count(), 1u);
   g.w.scene.destroy(&other->game_object());
+  g.w.frame();
+  EXPECT_EQ(Physics2D::collider_count(), 0u);
+}
+
+TEST(WorldPhysics, OnlyMovedCollidersAreSyncedAndNoMoveIsMissed) {
+  Rig g;
+  auto* unit = g.w.object("unit", {0, 0});
+  auto* col = g.w.object("col_unit", {0, 0}, unit)->add_component<Collider2D>();
+  col->set_circle(0.3f);
+  g.w.frame();
+  struct Step {
+    const char* what;
+    std::function<void()> move;
+    Vec2 at;
+  };
+  const Step steps[] = {
+      {"moved, read back, moved again before the sync",
+       [&] {
+         unit->transform().position = {1, 0};
+         (void)col->game_object().world_position();
+         unit->transform().position = {2, 0};
+       },
+       {2, 0}},
+      {"moved while disabled, then enabled", [&] {
+         col->set_enabled(false);
+         unit->transform().position = {3, 1};
+         col->set_enabled(true);
+       },
+       {3, 1}},
+      {"its own node moved in world space", [&] { col->game_object().set_world_position({-2, -1}); }, {-2, -1}},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.move();
+    Physics2D::sync_transforms();
+    EXPECT_EQ(names(Physics2D::overlap_point(s.at)), (Names{"col_unit"}));
+  }
+  // A moved object destroyed before the next sync leaves nothing behind to sync.
+  unit->transform().position = {5, 5};
+  g.w.scene.destroy(unit);
+  g.w.frame();
   g.w.frame();
   EXPECT_EQ(Physics2D::collider_count(), 0u);
 }
