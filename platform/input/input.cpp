@@ -7,8 +7,15 @@ namespace eng {
 void Input::push_pointer(const PointerEvent& e) {
   pointer_.push_back(e);
   position_ = e.screen;
-  if (e.kind == PointerEvent::Kind::Down) held_ = true;
-  if (e.kind == PointerEvent::Kind::Up) held_ = false;
+  if (e.kind == PointerEvent::Kind::Down) {
+    held_ = true;
+    pressed_this_frame_ = true;
+    release_pending_ = false;
+  }
+  if (e.kind == PointerEvent::Kind::Up) {
+    if (pressed_this_frame_) release_pending_ = true;
+    else held_ = false;
+  }
 }
 
 void Input::push_key(const std::string& name) { keys_.push_back(name); }
@@ -18,6 +25,8 @@ bool Input::key_down(const std::string& name) {
 }
 
 void Input::end_frame() {
+  if (release_pending_) held_ = false;
+  pressed_this_frame_ = release_pending_ = false;
   pointer_.clear();
   keys_.clear();
   text_.clear();

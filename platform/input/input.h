@@ -19,6 +19,9 @@ class Input {
   static void push_pointer(const PointerEvent& e);
   static const std::vector<PointerEvent>& pointer_events() { return pointer_; }
   static Vec2 pointer_position() { return position_; }
+  // Whether the primary pointer is down. A press released within the frame it began (a quick
+  // click on a slow frame, a scripted tap) still counts as held for that frame and lets go when
+  // the frame ends, so whatever polls the pointer once a frame sees the press and its release.
   static bool pointer_held() { return held_; }
 
   // Keys by name: "escape", "backquote", "return", "backspace", "tab", "left", "right", "up", "down",
@@ -42,6 +45,8 @@ class Input {
   static inline std::string text_;
   static inline Vec2 position_;
   static inline bool held_ = false;
+  static inline bool pressed_this_frame_ = false;
+  static inline bool release_pending_ = false;
   static inline float wheel_ = 0;
 };
 

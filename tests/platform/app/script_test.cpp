@@ -187,6 +187,18 @@ TEST(Script, AWorldObjectIsTappedWhereTheCameraShowsIt) {
   EXPECT_FLOAT_EQ(on->y, 640 - 256);
   EXPECT_FALSE(eng::ui_bridge::screen_center(world.object("far", {10, 0}, world.root)).has_value())
       << "off screen";
+  // A unit is tapped at the centre of its touch box, which stands above its feet.
+  eng::GameObject* unit = world.instantiate(
+      {{"name", "soldier"},
+       {"transform", {{"pos", {-1, 0}}}},
+       {"children",
+        {{{"name", "col_touch"},
+          {"components", {{{"type", "Collider2D"}, {"shape", "box"}, {"size", {1, 1}}, {"offset", {0, 0.5}}}}}}}}});
+  ASSERT_NE(unit, nullptr);
+  const auto box = eng::ui_bridge::screen_center(unit);
+  ASSERT_TRUE(box.has_value());
+  EXPECT_FLOAT_EQ(box->x, 360 - 128);
+  EXPECT_FLOAT_EQ(box->y, 640 - 64);
 }
 
 TEST(Script, AWaitOfASubnormalNumberOfSecondsRunsAsTheParsedValue) {
