@@ -51,7 +51,15 @@ void Unit_info::place(const eng::Ref<eng::GameObject>& bar, const eng::Ref<eng::
     parts.fill = img ? img->ref_as<eng::Image>() : eng::Ref<eng::Image>{};
   }
   const eng::Vec2 p = anchor ? anchor->world_position() : game_object().world_position() + eng::Vec2{0, 1.2f};
-  if (auto* w = parts.world.get()) w->Place(p, false);
+  if (auto* w = parts.world.get()) {
+    // A bar shown last frame follows its point in its own LateUpdate; placing it again here
+    // would only do the same screen conversion twice.
+    if (parts.placed && b->active_self())
+      w->worldPos = p;
+    else
+      w->Place(p, false);
+    parts.placed = true;
+  }
   if (auto* img = parts.fill.get()) img->fill_amount = fill;
   if (!b->active_self()) b->set_active(true);
 }

@@ -41,6 +41,7 @@ class Unit_info : public eng::Component {
     const eng::GameObject* bar = nullptr;
     eng::Ref<Fx_worldUI> world;
     eng::Ref<eng::Image> fill;
+    bool placed = false;  // placed once since taken
   };
   void set_node(const char* name, bool on);
   void place(const eng::Ref<eng::GameObject>& bar, const eng::Ref<eng::GameObject>& anchor, float fill,
