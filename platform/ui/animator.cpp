@@ -116,6 +116,34 @@ void Animator::add_state(AnimState s) {
   } else {
     states_.push_back(std::move(s));
   }
+  cache_hot();
+}
+
+void Animator::cache_hot() {
+  if (current_ < 0 || current_ >= static_cast<int>(states_.size())) {
+    hot_loop_ = hot_events_ = hot_all_ = false;
+    hot_duration_ = 0;
+    hot_tweens_ = nullptr;
+    hot_applied_ = nullptr;
+    hot_count_ = 0;
+    return;
+  }
+  AnimState& st = states_[current_];
+  hot_loop_ = st.loop;
+  hot_events_ = !st.events.empty();
+  hot_duration_ = st.duration;
+  hot_tweens_ = st.tweens.data();
+  hot_all_ = st.tweens.size() > 0xFFFF;
+  hot_applied_ = st.applied.data();
+  hot_count_ = hot_all_ ? st.tweens.size() : st.applied.size();
+}
+
+void Animator::apply_hot(double state_time) {
+  if (hot_all_) {
+    for (size_t i = 0; i < hot_count_; ++i) apply(hot_tweens_[i], state_time);
+    return;
+  }
+  for (size_t i = 0; i < hot_count_; ++i) apply(hot_tweens_[hot_applied_[i]], state_time);
 }
 
 void Animator::bind(Tween& t) {
@@ -224,6 +252,7 @@ bool Animator::play(const std::string& name) {
   }
   ++plays_;
   current_ = i;
+  cache_hot();
   time_ = 0;
   playing_ = true;
   for (Tween& t : states_[i].tweens) bind(t);
@@ -254,31 +283,28 @@ void Animator::advance(double seconds) {
   if (!playing_ || current_ < 0) return;
   if (seconds > 0) ++steps_;
   const double before = time_;
-  const int state = current_;
   time_ += seconds;
-  {
-    AnimState& s = states_[state];
-    if (s.loop && s.duration > 0) {
-      const double duration = s.duration;
-      if (time_ >= duration) {
-        time_ = std::fmod(time_, duration);
-        apply_all(s, time_);
-        // The rest of this turn, then the new turn from its start.
-        if (raise_events(before, duration, false)) raise_events(0, time_, true);
-        return;
-      }
-      apply_all(s, time_);
-      raise_events(before, time_, false);
+  // Without events raise_events has nothing to do and returns true, so it is skipped.
+  if (hot_loop_ && hot_duration_ > 0) {
+    const double duration = hot_duration_;
+    if (time_ >= duration) {
+      time_ = std::fmod(time_, duration);
+      apply_hot(time_);
+      // The rest of this turn, then the new turn from its start.
+      if (hot_events_ && raise_events(before, duration, false)) raise_events(0, time_, true);
       return;
     }
-    if (time_ + kEndSlack < s.duration) {
-      apply_all(s, time_);
-      raise_events(before, time_, false);
-      return;
-    }
-    time_ = s.duration;
-    apply_all(s, time_);
+    apply_hot(time_);
+    if (hot_events_) raise_events(before, time_, false);
+    return;
   }
+  if (time_ + kEndSlack < hot_duration_) {
+    apply_hot(time_);
+    if (hot_events_) raise_events(before, time_, false);
+    return;
+  }
+  time_ = hot_duration_;
+  apply_hot(time_);
   if (!raise_events(before, time_, false)) return;
   AnimState& s = states_[current_];
   playing_ = false;

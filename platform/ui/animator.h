@@ -115,6 +115,18 @@ class Animator : public Component {
   // `inclusive`); false when a handler played another state.
   bool raise_events(double from, double to, bool inclusive);
 
+  // The playing state's figures the frame step reads, copied here by play and add_state so a
+  // step touches the state's tweens but not the state itself.
+  void cache_hot();
+  void apply_hot(double state_time);
+  bool hot_loop_ = false;
+  bool hot_events_ = false;
+  bool hot_all_ = false;  // more tweens than `applied` can index: walk them all
+  double hot_duration_ = 0;
+  Tween* hot_tweens_ = nullptr;
+  const uint16_t* hot_applied_ = nullptr;
+  size_t hot_count_ = 0;
+
   std::vector<AnimState> states_;
   int current_ = -1;
   double time_ = 0;
