@@ -107,6 +107,7 @@ ScriptParse parse_script(const std::string& text, const std::string& name) {
   std::istringstream in(text);
   std::string raw;
   int line = 0;
+  std::vector<size_t> open;  // repeat blocks not yet ended
   auto fail = [&](const std::string& why) {
     out.error = name + ":" + std::to_string(line) + ": " + why + " in \"" + trim(raw) + "\"";
     out.steps.clear();
@@ -124,10 +125,23 @@ ScriptParse parse_script(const std::string& text, const std::string& name) {
         fail("wait needs a number of seconds");
         return out;
       }
-    } else if (verb == "wait-active" || verb == "wait-gone" || verb == "wait-onscreen") {
-      s.kind = verb == "wait-active"  ? ScriptStep::Kind::WaitActive
-               : verb == "wait-gone" ? ScriptStep::Kind::WaitGone
-                                     : ScriptStep::Kind::WaitOnScreen;
+    } else if (verb == "end") {
+      if (!rest.empty() || open.empty()) {
+        fail(open.empty() ? "end without a repeat-until-active" : "end takes no argument");
+        return out;
+      }
+      s.kind = ScriptStep::Kind::End;
+      s.arg = "end";
+      s.match = open.back();
+      out.steps[open.back()].match = out.steps.size();
+      open.pop_back();
+    } else if (verb == "wait-active" || verb == "wait-gone" || verb == "wait-onscreen" ||
+               verb == "repeat-until-active") {
+      s.kind = verb == "wait-active"       ? ScriptStep::Kind::WaitActive
+               : verb == "wait-gone"     ? ScriptStep::Kind::WaitGone
+               : verb == "wait-onscreen" ? ScriptStep::Kind::WaitOnScreen
+                                         : ScriptStep::Kind::RepeatUntil;
+      if (s.kind == ScriptStep::Kind::RepeatUntil) open.push_back(out.steps.size());
       const size_t sp2 = rest.find_last_of(" \t");
       if (sp2 == std::string::npos || !parse_seconds(rest.substr(sp2 + 1), s.seconds)) {
         fail(verb + " needs a PATH and a number of seconds");
@@ -165,6 +179,11 @@ ScriptParse parse_script(const std::string& text, const std::string& name) {
     }
     out.steps.push_back(std::move(s));
   }
+  if (!open.empty()) {
+    line = out.steps[open.back()].line;
+    raw = "repeat-until-active " + out.steps[open.back()].arg;
+    fail("repeat-until-active without an end");
+  }
   return out;
 }
 
@@ -178,8 +197,30 @@ std::vector<GameObject*> find_script_paths(const std::string& path) { return fin
 ScriptRunner::ScriptRunner(std::vector<ScriptStep> steps, ScriptHost host)
     : steps_(std::move(steps)), host_(std::move(host)) {}
 
+bool ScriptRunner::check_blocks(double now, bool& left) {
+  left = false;
+  for (size_t i = 0; i < blocks_.size(); ++i) {
+    const ScriptStep& r = steps_[blocks_[i].repeat];
+    if (met(r)) {
+      next_ = r.match + 1;
+      blocks_.resize(i);
+      waiting_for_ = nullptr;
+      wait_until_ = -1;
+      yield_ = false;
+      left = true;
+      return true;
+    }
+    if (now + 1e-9 >= blocks_[i].deadline)
+      return fail(r, "repeat-until-active: " + r.arg + " did not become active within " + seconds_text(r.seconds) + " s");
+  }
+  return true;
+}
+
 bool ScriptRunner::advance(double now) {
   if (!error_.empty()) return false;
+  yield_ = false;
+  bool left = false;
+  if (!check_blocks(now, left)) return false;
   if (waiting_for_) {
     if (met(*waiting_for_)) {
       waiting_for_ = nullptr;
@@ -202,9 +243,11 @@ bool ScriptRunner::advance(double now) {
     wait_until_ = -1;
   }
   while (next_ < steps_.size()) {
+    if (!check_blocks(now, left)) return false;
+    if (left) continue;
     const ScriptStep& s = steps_[next_++];
     if (!run(s, now)) return false;
-    if (wait_until_ >= 0) return true;
+    if (wait_until_ >= 0 || yield_) return true;
   }
   return true;
 }
@@ -216,6 +259,10 @@ bool ScriptRunner::fail(const ScriptStep& s, const std::string& why) {
 }
 
 bool ScriptRunner::met(const ScriptStep& s) const {
+  if (s.kind == ScriptStep::Kind::RepeatUntil) {
+    GameObject* o = find_script_path(s.arg);
+    return o && o->active_in_hierarchy();
+  }
   if (s.kind == ScriptStep::Kind::WaitOnScreen) {
     if (!host_.screen_center) return false;
     for (GameObject* o : find_script_paths(s.arg))
@@ -276,6 +323,15 @@ bool ScriptRunner::run(const ScriptStep& s, double now) {
       if (met(s)) return true;
       waiting_for_ = &s;
       wait_until_ = now + s.seconds;
+      return true;
+    case ScriptStep::Kind::RepeatUntil:
+      // Met already: the block is skipped (the next check leaves it at once).
+      blocks_.push_back({static_cast<size_t>(&s - steps_.data()), now + s.seconds});
+      return true;
+    case ScriptStep::Kind::End:
+      // Round again from the block's first step, next frame.
+      next_ = s.match + 1;
+      yield_ = true;
       return true;
     case ScriptStep::Kind::ExpectLog:
       if (!Log::seen(s.arg)) return fail("expect-log: no log line contains \"" + s.arg + "\"");

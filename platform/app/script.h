@@ -10,11 +10,12 @@
 namespace eng {
 
 struct ScriptStep {
-  enum class Kind { Wait, Tap, Key, Screenshot, ExpectActive, ExpectGone, ExpectText, ExpectLog, WaitActive, WaitGone, WaitOnScreen } kind;
+  enum class Kind { Wait, Tap, Key, Screenshot, ExpectActive, ExpectGone, ExpectText, ExpectLog, WaitActive, WaitGone, WaitOnScreen, RepeatUntil, End } kind;
   std::string arg;   // seconds, path, key name or file
   std::string text;  // expect-text's TEXT
   double seconds = 0;  // wait's SECONDS, or the bound of wait-active and wait-gone, parsed once with the script
   int line = 0;
+  size_t match = 0;  // repeat-until-active: the index of its end; end: the index of its repeat
 };
 
 struct ScriptParse {
@@ -46,7 +47,7 @@ class ScriptRunner {
   ScriptRunner(std::vector<ScriptStep> steps, ScriptHost host);
   // Runs steps until one waits. Returns false once a step failed (see error()).
   bool advance(double unscaled_now);
-  bool finished() const { return next_ >= steps_.size() && wait_until_ < 0; }
+  bool finished() const { return next_ >= steps_.size() && wait_until_ < 0 && !yield_; }
   const std::string& error() const { return error_; }
 
  private:
@@ -57,6 +58,15 @@ class ScriptRunner {
   ScriptHost host_;
   size_t next_ = 0;
   double wait_until_ = -1;
+  // Open repeat-until-active blocks, outermost first.
+  struct Block {
+    size_t repeat;
+    double deadline;
+  };
+  std::vector<Block> blocks_;
+  bool yield_ = false;  // an end was reached: the block goes on next frame
+  // Leaves the outermost block whose node is active (true), or fails one past its bound.
+  bool check_blocks(double now, bool& left);
   const ScriptStep* waiting_for_ = nullptr;  // a conditional wait still unmet; its bound is wait_until_
   std::string error_;
 };

@@ -29,6 +29,11 @@ TEST(Script, MalformedLinesStopTheRunWithAMessageNamingTheLine) {
       {"wait-gone ui/a soon\n", "s.txt:1: wait-gone needs a PATH and a number of seconds"},
       {"wait-gone 5\n", "s.txt:1: wait-gone needs a PATH and a number of seconds"},
       {"wait-active ui/a -1\n", "s.txt:1: wait-active needs"},
+      {"repeat-until-active ui/done 60\ntap ui/btn\nwait 1\nend\n", ""},
+      {"wait 1\nend\n", "s.txt:2: end without a repeat-until-active"},
+      {"repeat-until-active ui/done 60\nend now\n", "s.txt:2: end takes no argument"},
+      {"repeat-until-active ui/done 60\ntap ui/btn\n", "s.txt:1: repeat-until-active without an end"},
+      {"repeat-until-active ui/done\nend\n", "s.txt:1: repeat-until-active needs a PATH and a number of seconds"},
   };
   for (auto& c : cases) {
     auto parsed = eng::parse_script(c.text, "s.txt");
@@ -199,6 +204,67 @@ TEST(Script, AWorldObjectIsTappedWhereTheCameraShowsIt) {
   ASSERT_TRUE(box.has_value());
   EXPECT_FLOAT_EQ(box->x, 360 - 128);
   EXPECT_FLOAT_EQ(box->y, 640 - 64);
+}
+
+TEST(Script, ARepeatBlockRunsUntilItsNodeIsActiveCheckingBeforeEachStep) {
+  auto& scene = eng::Scene::main();
+  scene.clear();
+  auto* ui = scene.create("ui");
+  auto* btn = scene.create("btn", ui);
+  auto* done = scene.create("done", ui);
+  done->set_active(false);
+  int taps = 0;
+  eng::ScriptHost host;
+  host.screen_center = [](eng::GameObject*) -> std::optional<eng::Vec2> { return eng::Vec2{1, 1}; };
+  host.tap = [&](eng::Vec2) { ++taps; };
+  auto parsed = eng::parse_script(
+      "repeat-until-active ui/done 10\ntap ui/btn\nwait 1\ntap ui/btn\nend\nexpect-active ui/done\n", "s");
+  ASSERT_TRUE(parsed.error.empty()) << parsed.error;
+  eng::ScriptRunner runner(parsed.steps, host);
+  EXPECT_TRUE(runner.advance(0));
+  EXPECT_EQ(taps, 1) << "the first tap, then the wait";
+  EXPECT_TRUE(runner.advance(1));
+  EXPECT_EQ(taps, 2) << "the second tap, then the end: the next round starts next frame";
+  EXPECT_TRUE(runner.advance(1.1));
+  EXPECT_EQ(taps, 3);
+  // The node comes up during the wait: the block is left at once, and the steps after it run.
+  done->set_active(true);
+  btn->set_active(false);
+  EXPECT_TRUE(runner.advance(1.5)) << runner.error();
+  EXPECT_EQ(taps, 3);
+  EXPECT_TRUE(runner.finished());
+
+  // Never met: the block fails at its bound, naming it.
+  done->set_active(false);
+  btn->set_active(true);
+  auto bounded = eng::parse_script("repeat-until-active ui/done 2\nwait 0.5\nend\n", "s");
+  ASSERT_TRUE(bounded.error.empty()) << bounded.error;
+  eng::ScriptRunner late(bounded.steps, host);
+  EXPECT_TRUE(late.advance(0));
+  EXPECT_TRUE(late.advance(1.9));
+  EXPECT_FALSE(late.advance(2.0));
+  EXPECT_NE(late.error().find("script line 1: repeat-until-active: ui/done did not become active within 2 s"),
+            std::string::npos)
+      << late.error();
+  scene.clear();
+}
+
+TEST(Script, ARepeatBlockWhoseNodeIsAlreadyActiveIsSkipped) {
+  auto& scene = eng::Scene::main();
+  scene.clear();
+  auto* ui = scene.create("ui");
+  scene.create("done", ui);
+  int taps = 0;
+  eng::ScriptHost host;
+  host.screen_center = [](eng::GameObject*) -> std::optional<eng::Vec2> { return eng::Vec2{1, 1}; };
+  host.tap = [&](eng::Vec2) { ++taps; };
+  auto parsed = eng::parse_script("repeat-until-active ui/done 5\ntap ui/done\nend\n", "s");
+  ASSERT_TRUE(parsed.error.empty()) << parsed.error;
+  eng::ScriptRunner runner(parsed.steps, host);
+  EXPECT_TRUE(runner.advance(0));
+  EXPECT_EQ(taps, 0);
+  EXPECT_TRUE(runner.finished());
+  scene.clear();
 }
 
 TEST(Script, AWaitOfASubnormalNumberOfSecondsRunsAsTheParsedValue) {
