@@ -127,7 +127,7 @@ ScriptParse parse_script(const std::string& text, const std::string& name) {
       }
     } else if (verb == "end") {
       if (!rest.empty() || open.empty()) {
-        fail(open.empty() ? "end without a repeat-until-active" : "end takes no argument");
+        fail(open.empty() ? "end without a repeat-until-active or repeat-until-gone" : "end takes no argument");
         return out;
       }
       s.kind = ScriptStep::Kind::End;
@@ -136,12 +136,14 @@ ScriptParse parse_script(const std::string& text, const std::string& name) {
       out.steps[open.back()].match = out.steps.size();
       open.pop_back();
     } else if (verb == "wait-active" || verb == "wait-gone" || verb == "wait-onscreen" ||
-               verb == "repeat-until-active") {
+               verb == "repeat-until-active" || verb == "repeat-until-gone") {
       s.kind = verb == "wait-active"       ? ScriptStep::Kind::WaitActive
                : verb == "wait-gone"     ? ScriptStep::Kind::WaitGone
                : verb == "wait-onscreen" ? ScriptStep::Kind::WaitOnScreen
-                                         : ScriptStep::Kind::RepeatUntil;
-      if (s.kind == ScriptStep::Kind::RepeatUntil) open.push_back(out.steps.size());
+               : verb == "repeat-until-active" ? ScriptStep::Kind::RepeatUntil
+                                               : ScriptStep::Kind::RepeatUntilGone;
+      if (s.kind == ScriptStep::Kind::RepeatUntil || s.kind == ScriptStep::Kind::RepeatUntilGone)
+        open.push_back(out.steps.size());
       const size_t sp2 = rest.find_last_of(" \t");
       if (sp2 == std::string::npos || !parse_seconds(rest.substr(sp2 + 1), s.seconds)) {
         fail(verb + " needs a PATH and a number of seconds");
@@ -181,8 +183,9 @@ ScriptParse parse_script(const std::string& text, const std::string& name) {
   }
   if (!open.empty()) {
     line = out.steps[open.back()].line;
-    raw = "repeat-until-active " + out.steps[open.back()].arg;
-    fail("repeat-until-active without an end");
+    const bool gone = out.steps[open.back()].kind == ScriptStep::Kind::RepeatUntilGone;
+    raw = std::string(gone ? "repeat-until-gone " : "repeat-until-active ") + out.steps[open.back()].arg;
+    fail(std::string(gone ? "repeat-until-gone" : "repeat-until-active") + " without an end");
   }
   return out;
 }
@@ -211,7 +214,9 @@ bool ScriptRunner::check_blocks(double now, bool& left) {
       return true;
     }
     if (now + 1e-9 >= blocks_[i].deadline)
-      return fail(r, "repeat-until-active: " + r.arg + " did not become active within " + seconds_text(r.seconds) + " s");
+      return fail(r, (r.kind == ScriptStep::Kind::RepeatUntil ? "repeat-until-active: " + r.arg + " did not become active"
+                                                              : "repeat-until-gone: " + r.arg + " was still active") +
+                         " within " + seconds_text(r.seconds) + " s");
   }
   return true;
 }
@@ -259,9 +264,9 @@ bool ScriptRunner::fail(const ScriptStep& s, const std::string& why) {
 }
 
 bool ScriptRunner::met(const ScriptStep& s) const {
-  if (s.kind == ScriptStep::Kind::RepeatUntil) {
+  if (s.kind == ScriptStep::Kind::RepeatUntil || s.kind == ScriptStep::Kind::RepeatUntilGone) {
     GameObject* o = find_script_path(s.arg);
-    return o && o->active_in_hierarchy();
+    return (o && o->active_in_hierarchy()) == (s.kind == ScriptStep::Kind::RepeatUntil);
   }
   if (s.kind == ScriptStep::Kind::WaitOnScreen) {
     if (!host_.screen_center) return false;
@@ -325,6 +330,7 @@ bool ScriptRunner::run(const ScriptStep& s, double now) {
       wait_until_ = now + s.seconds;
       return true;
     case ScriptStep::Kind::RepeatUntil:
+    case ScriptStep::Kind::RepeatUntilGone:
       // Met already: the block is skipped (the next check leaves it at once).
       blocks_.push_back({static_cast<size_t>(&s - steps_.data()), now + s.seconds});
       return true;

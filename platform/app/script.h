@@ -10,12 +10,12 @@
 namespace eng {
 
 struct ScriptStep {
-  enum class Kind { Wait, Tap, Key, Screenshot, ExpectActive, ExpectGone, ExpectText, ExpectLog, WaitActive, WaitGone, WaitOnScreen, RepeatUntil, End } kind;
+  enum class Kind { Wait, Tap, Key, Screenshot, ExpectActive, ExpectGone, ExpectText, ExpectLog, WaitActive, WaitGone, WaitOnScreen, RepeatUntil, RepeatUntilGone, End } kind;
   std::string arg;   // seconds, path, key name or file
   std::string text;  // expect-text's TEXT
   double seconds = 0;  // wait's SECONDS, or the bound of wait-active and wait-gone, parsed once with the script
   int line = 0;
-  size_t match = 0;  // repeat-until-active: the index of its end; end: the index of its repeat
+  size_t match = 0;  // a repeat: the index of its end; end: the index of its repeat
 };
 
 struct ScriptParse {

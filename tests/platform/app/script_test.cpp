@@ -30,7 +30,8 @@ TEST(Script, MalformedLinesStopTheRunWithAMessageNamingTheLine) {
       {"wait-gone 5\n", "s.txt:1: wait-gone needs a PATH and a number of seconds"},
       {"wait-active ui/a -1\n", "s.txt:1: wait-active needs"},
       {"repeat-until-active ui/done 60\ntap ui/btn\nwait 1\nend\n", ""},
-      {"wait 1\nend\n", "s.txt:2: end without a repeat-until-active"},
+      {"wait 1\nend\n", "s.txt:2: end without a repeat-until-active or repeat-until-gone"},
+      {"repeat-until-gone ui/hud 60\ntap ui/btn\n", "s.txt:1: repeat-until-gone without an end"},
       {"repeat-until-active ui/done 60\nend now\n", "s.txt:2: end takes no argument"},
       {"repeat-until-active ui/done 60\ntap ui/btn\n", "s.txt:1: repeat-until-active without an end"},
       {"repeat-until-active ui/done\nend\n", "s.txt:1: repeat-until-active needs a PATH and a number of seconds"},
@@ -246,6 +247,26 @@ TEST(Script, ARepeatBlockRunsUntilItsNodeIsActiveCheckingBeforeEachStep) {
   EXPECT_NE(late.error().find("script line 1: repeat-until-active: ui/done did not become active within 2 s"),
             std::string::npos)
       << late.error();
+  scene.clear();
+}
+
+TEST(Script, ARepeatUntilGoneBlockEndsTheFrameItsNodeGoes) {
+  auto& scene = eng::Scene::main();
+  scene.clear();
+  auto* hud = scene.create("hud", scene.create("ui"));
+  scene.create("btn", hud);
+  int taps = 0;
+  eng::ScriptHost host;
+  host.screen_center = [](eng::GameObject*) -> std::optional<eng::Vec2> { return eng::Vec2{1, 1}; };
+  host.tap = [&](eng::Vec2) {
+    if (++taps == 2) hud->set_active(false);  // the second tap ends the battle
+  };
+  auto parsed = eng::parse_script("repeat-until-gone ui/hud 10\ntap ui/hud/btn\ntap ui/hud/btn\ntap ui/hud/btn\nend\n", "s");
+  ASSERT_TRUE(parsed.error.empty()) << parsed.error;
+  eng::ScriptRunner runner(parsed.steps, host);
+  EXPECT_TRUE(runner.advance(0)) << "the third tap is not tried once the node is gone: " << runner.error();
+  EXPECT_EQ(taps, 2);
+  EXPECT_TRUE(runner.finished());
   scene.clear();
 }
 
