@@ -1,17 +1,13 @@
-// Stand-in for the miss text until unit presentation is built: the sound, then it removes itself.
+// The miss text over a unit whose attacker missed: the sound and a short-lived speech bubble.
 #pragma once
 #include "platform/core/object.h"
-#include "platform/core/scene.h"
-#include "shell/Sound.h"
 
 namespace game {
 
 class Fx_miss : public eng::Component {
  public:
-  void Start() override {
-    Sound::Playsfx("miss");
-    eng::Scene::main().destroy(this);
-  }
+  static constexpr float kShowSeconds = 0.75f;
+  void Start() override;
   const char* type_name() const override { return "Fx_miss"; }
 };
 

@@ -1,0 +1,24 @@
+#include "battle/Fx_miss.h"
+
+#include "battle/Fx_worldUI.h"
+#include "battle/Pool.h"
+#include "data/json.h"
+#include "platform/core/scene.h"
+#include "shell/Sound.h"
+#include "shell/tool.h"
+
+namespace game {
+
+void Fx_miss::Start() {
+  Sound::Playsfx("miss");
+  eng::GameObject* at = game_object().find("pos_damageNum");
+  const eng::Vec2 p = at ? at->world_position() : game_object().world_position() + eng::Vec2{0, 0.8f};
+  if (eng::GameObject* fx = Fx_worldUI::Show("tSpeech", tool::JitterPos(p, 0.1f), json::strUI(1000))) {
+    auto* hider = fx->get_component<PoolHider>();
+    if (!hider) hider = fx->add_component<PoolHider>();
+    hider->Init(kShowSeconds);
+  }
+  eng::Scene::main().destroy(this);
+}
+
+}  // namespace game
