@@ -9,6 +9,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define GAME_RENDER_AVX2 1
+#endif
 
 #include <algorithm>
 #include <bit>
@@ -254,6 +258,64 @@ inline int draw_quads(const Uint32* sp, Uint32* d, int n, Uint32 mod) {
   (void)sp, (void)d, (void)n, (void)mod;
   return 0;
 #endif
+}
+
+#if defined(GAME_RENDER_AVX2)
+// draw_quads eight pixels at a time, for processors with AVX2 (picked at run time; the same bytes).
+__attribute__((target("avx2"))) inline __m256i div255_8(__m256i v) {
+  return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(v, _mm256_set1_epi16(1)), _mm256_srli_epi16(v, 8)), 8);
+}
+
+template <int Kind, bool Add>
+__attribute__((target("avx2"))) inline __m256i two_of_eight(__m256i s, __m256i dst, __m256i m) {
+  const __m256i colour_lanes = _mm256_set1_epi64x(0x0000FFFFFFFFFFFFll);
+  if constexpr (Kind != 0) s = div255_8(_mm256_mullo_epi16(s, m));
+  const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xFF), 0xFF);
+  if constexpr (Add) {
+    return _mm256_and_si256(div255_8(_mm256_mullo_epi16(s, a)), colour_lanes);
+  } else {
+    s = _mm256_or_si256(_mm256_and_si256(s, colour_lanes), _mm256_set1_epi64x(0x00FF000000000000ll));
+    return _mm256_add_epi16(div255_8(_mm256_mullo_epi16(s, a)),
+                            div255_8(_mm256_mullo_epi16(dst, _mm256_sub_epi16(_mm256_set1_epi16(255), a))));
+  }
+}
+
+template <int Kind, bool Add, bool Reversed>
+__attribute__((target("avx2"))) int draw_octs(const Uint32* sp, Uint32* d, int n, Uint32 mod) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i m = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(mod)), zero);
+  const __m256i reverse = _mm256_set_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  int x = 0;
+  for (; x + 8 <= n; x += 8) {
+    __m256i src = Reversed
+                      ? _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(sp - x - 7)), reverse)
+                      : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sp + x));
+    if constexpr (Kind == 2) src = _mm256_or_si256(src, _mm256_set1_epi32(0x00FFFFFF));
+    const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + x));
+    // Unpacking and packing work within each 128-bit half, so the pixels keep their order.
+    const __m256i lo = two_of_eight<Kind, Add>(_mm256_unpacklo_epi8(src, zero), _mm256_unpacklo_epi8(dst, zero), m);
+    const __m256i hi = two_of_eight<Kind, Add>(_mm256_unpackhi_epi8(src, zero), _mm256_unpackhi_epi8(dst, zero), m);
+    const __m256i out = _mm256_packus_epi16(lo, hi);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), Add ? _mm256_adds_epu8(dst, out) : out);
+  }
+  return x;
+}
+
+bool have_avx2() {
+  static const bool yes = (__builtin_cpu_init(), __builtin_cpu_supports("avx2") != 0);
+  return yes;
+}
+#endif
+
+// Draws as many pixels of a run as the widest vector path takes; returns how many.
+template <int Kind, bool Add, bool Reversed>
+inline int draw_vector(const Uint32* sp, Uint32* d, int n, Uint32 mod) {
+  int done = 0;
+#if defined(GAME_RENDER_AVX2)
+  if (n >= 8 && have_avx2()) done = draw_octs<Kind, Add, Reversed>(sp, d, n, mod);
+#endif
+  const Uint32* rest = Reversed ? sp - done : sp + done;
+  return done + draw_quads<Kind, Add, Reversed>(rest, d + done, n - done, mod);
 }
 
 inline Uint32 add_pixel(Uint32 d, Uint32 sr, Uint32 sg, Uint32 sb, Uint32 sa) {
@@ -865,7 +927,7 @@ class SdlRenderer final : public Renderer {
           if (Kind == Source::Plain && !Add && run.opaque) {
             std::memcpy(out, in + lo, size_t(n) * 4);
           } else {
-            const int done = draw_quads<kind, Add, false>(in + lo, out, n, mod);
+            const int done = draw_vector<kind, Add, false>(in + lo, out, n, mod);
             blend_run<Kind, Add>(in + lo + done, 1, out + done, n - done, mr, mg, mb, ma);
           }
         } else {
@@ -875,7 +937,7 @@ class SdlRenderer final : public Renderer {
           if (Kind == Source::Plain && !Add && run.opaque) {
             for (int i = 0; i < n; ++i) out[i] = from[-i];
           } else {
-            const int done = draw_quads<kind, Add, true>(from, out, n, mod);
+            const int done = draw_vector<kind, Add, true>(from, out, n, mod);
             blend_run<Kind, Add>(from - done, -1, out + done, n - done, mr, mg, mb, ma);
           }
         }
