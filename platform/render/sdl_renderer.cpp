@@ -134,7 +134,20 @@ constexpr int kMaxRaster = 4096;
 // size steps and scaling for a while instead of a raster per frame.
 constexpr int kResizeStreak = 3;
 constexpr int kResizeHold = 60;  // frames a resizing sprite keeps its size steps
-constexpr int kAngleSteps = 360;  // rotated rasters are cached per degree
+constexpr int kAngleSteps = 360;  // rotated rasters are cached per degree at most
+// New exact sizes of one sprite rasterised in one frame at most; more (a crowd whose sizes all
+// animate) are stretched from the size step until the sprite settles.
+constexpr int kExactPerFrame = 4;
+
+// Degrees between the cached turns of a raster whose longer side is `side` pixels: half a step
+// off moves its corners by less than half a pixel, so small sprites (particles) keep few turns.
+int angle_step(int side) {
+  static constexpr int kSteps[] = {15, 12, 10, 9, 8, 6, 5, 4, 3, 2};
+  const float most = 82.0f / static_cast<float>(std::max(side, 1));
+  for (int step : kSteps)
+    if (step <= most) return step;
+  return 1;
+}
 constexpr size_t kGlyphTextMax = 24;
 
 Uint8 to_byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
@@ -1003,8 +1016,9 @@ class SdlRenderer final : public Renderer {
   void direct_sprite(const std::string& sprite, Raster& r, const SDL_Rect& dst, const SpriteDraw& o, Color c,
                      Mode mode) {
     const int w = r.w, h = r.h;
-    const int angle = ((static_cast<int>(std::lround(o.rotation * kAngleSteps / 360.0f)) % kAngleSteps) + kAngleSteps) %
-                      kAngleSteps;
+    const int step = angle_step(std::max(w, h));
+    const int angle =
+        ((static_cast<int>(std::lround(o.rotation / step)) * step % kAngleSteps) + kAngleSteps) % kAngleSteps;
     if (angle != 0) {
       Raster* turned = rotated_raster(sprite, r, angle, o.flip_x);
       if (!turned) return;
@@ -1115,6 +1129,12 @@ class SdlRenderer final : public Renderer {
       t.streak = 0;
       return nullptr;
     }
+    if (t.made_frame != frame_) {
+      t.made_frame = frame_;
+      t.made = 0;
+    }
+    if (t.made >= kExactPerFrame) return nullptr;
+    ++t.made;
     w = std::min(w, kMaxRaster);
     h = std::min(h, kMaxRaster);
     SurfacePtr s;
@@ -1412,6 +1432,8 @@ class SdlRenderer final : public Renderer {
     long miss_frame = -10;  // the last frame a new size was asked for
     int streak = 0;         // frames running with a new size
     long hold_until = -1;   // size steps until this frame
+    long made_frame = -1;   // the frame `made` counts for
+    int made = 0;           // exact rasters made in that frame
   };
 
   SDL_Renderer* r_;

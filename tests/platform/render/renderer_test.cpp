@@ -446,6 +446,24 @@ TEST_F(OffscreenRenderer, ASpriteThatResizesEveryFrameTakesSizeStepsInsteadOfARa
   EXPECT_LT(r->read_pixel(141, 141).r, 0.1f);
 }
 
+TEST_F(OffscreenRenderer, ACrowdOfOneSpriteAtManyNewSizesInOneFrameRasterisesAFewAndDrawsThemAll) {
+  auto r = make(400, 400);
+  r->begin_frame(kBlack);
+  // Twenty sizes from 30 to 49 pixels, in a 5 x 4 grid.
+  for (int i = 0; i < 20; ++i)
+    r->draw_sprite("test/red_square", {float(i % 5) * 80, float(i / 5) * 80, 30.0f + i, 30.0f + i}, {});
+  r->end_frame();
+  // A few exact rasters, then the rest stretched from their size steps (30..49 spans five steps
+  // of 4 pixels): fewer than one rasterisation per size.
+  EXPECT_LE(r->stats().sprite_rasters, 9);
+  for (int i = 0; i < 20; ++i) {
+    const int x = (i % 5) * 80, y = (i / 5) * 80, side = 30 + i;
+    EXPECT_GT(r->read_pixel(x + side / 2, y + side / 2).r, 0.9f) << "square " << i;
+    EXPECT_GT(r->read_pixel(x + side - 2, y + side - 2).r, 0.9f) << "square " << i << " fills its rect";
+    EXPECT_LT(r->read_pixel(x + side + 2, y + side + 2).r, 0.1f) << "square " << i << " stays in its rect";
+  }
+}
+
 TEST_F(OffscreenRenderer, APartialFrameRedrawsItsDamageAndKeepsTheRest) {
   auto r = make(100, 100);
   r->begin_frame(kBlack);
