@@ -203,7 +203,7 @@ void ProduceWindow::InitItems() {
         section = trContentOpen.get();
       }
       if (!section) continue;
-      eng::GameObject* o = eng::Resources::instantiate(isCamp ? "prefab/ui/produce_item_camp" : "prefab/ui/produce_item", section);
+      eng::GameObject* o = eng::Resources::instantiate("prefab/ui/produce_item", section);
       if (!o) continue;
       o->transform().scale = {1, 1};
       o->set_name(tool::StrN(id));

@@ -112,18 +112,15 @@ void Units_produceItem::Refresh() {
   eng::GameObject& o = game_object();
   tool::SetLabel(t_name, json_unit::name(id));
   const int pop = json_unit::population(id);
-  eng::GameObject* popCoinIcon = o.find("population/icon_coin");
-  eng::GameObject* popCoinText = o.find("population/t_coin");
+  eng::GameObject* coinChip = o.find("population/coin");
   if (!isCamp()) {
     tool::SetLabel(t_population, tool::StrN(pop));
-    show(popCoinIcon, false);
-    show(popCoinText, false);
+    show(coinChip, false);
   } else {
     tool::SetLabel(t_population, "<color=#ffbb00>+" + tool::StrN(pop) + "</color>");
-    show(popCoinIcon, true);
-    show(popCoinText, true);
+    show(coinChip, true);
     const int rate = static_cast<int>(std::lround(json_unit::extracoin(id) * 100.0f));
-    tool::SetLabel(v::label_at(&o, "population/t_coin"), "<color=#ffbb00>+" + tool::StrN(rate) + "%</color>");
+    tool::SetLabel(v::label_at(&o, "population/coin/t"), "<color=#ffbb00>+" + tool::StrN(rate) + "%</color>");
   }
   if (isSpecialItem) {
     show(trIcon_coin, false);

@@ -195,7 +195,7 @@ hud_ingame_fx = N('fxDmg', FILL, [img('ui/battle/fx_dmg', color=[1, 1, 1, 0]),
 save('hud_fxDmg', hud_ingame_fx)
 
 # ---- production windows --------------------------------------------------------------------
-def item(camp):
+def item():
     kids = [
         N('sprite', at(0.5, 1, [0, -10], [176, 150], [0.5, 1]), [img('ui/battle/item_slot', ray=True), BTN], [
             N('bg', FILL, [img(color=[1, 1, 1, 0])]),
@@ -204,24 +204,24 @@ def item(camp):
             N('lock', FILL, [img(color=[0.1, 0.1, 0.08, 0.45])],
               [N('icon', center([0, 0], [64, 64]), [img('ui/battle/icon_lock', preserve_aspect=True)])], active=False)]),
         N('name', at(0.5, 1, [0, -160], [196, 34], [0.5, 1]), None, [N('t_name', FILL, [lab(22, INK, bold=True)])]),
-        N('population', at(0, 1, [20, -16], [70, 34], [0, 1]), [img('ui/battle/chip')], [
+        N('population', at(0, 1, [20, -16], [84, 34], [0, 1]), [img('ui/battle/chip')], [
             N('icon_pop', at(0, 0.5, [2, 0], [30, 30], [0, 0.5]), [img('ui/battle/icon_population', preserve_aspect=True)]),
             N('t', R([0, 0], [1, 1], [0.5, 0.5], [14, 1], [-30, 0]), [lab(22, '#FFFFFF', 'middle_center', True)]),
-            N('icon_coin', at(0, 1, [0, -160], [26, 26], [0, 1]), [img('ui/battle/icon_coin', preserve_aspect=True)], active=False),
-            N('t_coin', at(0, 1, [30, -158], [90, 30], [0, 1]), [lab(22, INK, 'middle_left', True)], active=False)]),
+            # A camp's coin bonus: a second chip under the first, so a long name keeps the row.
+            N('coin', at(0, 1, [0, -38], [84, 34], [0, 1]), [img('ui/battle/chip')], [
+                N('icon', at(0, 0.5, [4, 0], [26, 26], [0, 0.5]), [img('ui/battle/icon_coin', preserve_aspect=True)]),
+                N('t', R([0, 0], [1, 1], [0.5, 0.5], [14, 1], [-30, 0]), [lab(22, '#FFFFFF', 'middle_center', True)])],
+              active=False)]),
         N('price', at(0.5, 0, [0, 12], [176, 60], [0.5, 0]), [img('ui/battle/price_pill')], [
             N('icon', at(0, 0.5, [14, 0], [38, 38], [0, 0.5]), [img('ui/battle/icon_coin', preserve_aspect=True)]),
             N('icon_ad', at(0, 0.5, [14, 0], [38, 38], [0, 0.5]), [img('ui/battle/icon_play', preserve_aspect=True)], active=False),
             N('t', R([0, 0], [1, 1], [0.5, 0.5], [18, 2], [-50, 0]), [lab(28, '#FFFFFF', bold=True)])]),
     ]
-    if camp:
-        # Camps show the population they allow and, under the name, their coin bonus.
-        kids[1]['rect'] = at(0.5, 1, [24, -158], [140, 34], [0.5, 1])
     return N('item', at(0, 1, [0, 0], [204, 268], [0, 1]), [img('ui/battle/item_card', ray=True), BTN], kids)
 
 
-save('produce_item', item(False))
-save('produce_item_camp', item(True))
+# Soldiers and camps share the card; a camp shows its coin chip.
+save('produce_item', item())
 
 
 def produce_window(key, kind, fold_name):

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "battle/Units_produceItem.h"
+#include "shell/Toast.h"
+#include "shell/v.h"
 #include "tests/battle/ui/battle_ui.h"
 
 namespace {
@@ -38,6 +40,16 @@ TEST(BattleScreens, TheHudAndEveryBattleWindowDraw) {
   w.frames(2);
   test::BattleUi::shot("battle_unit_info");
   Dialog_unitInfo::OnHide();
+  // The longest toast of the battle wraps inside its box instead of running past it.
+  Toast::Show(json::strUI(120), "negative");
+  w.frames(30);
+  test::BattleUi::shot("battle_toast_population");
+  eng::Label* toast = game::v::label_at(test::GameUi::ui("toast"), "layout/btn/t");
+  ASSERT_NE(toast, nullptr);
+  EXPECT_GE(toast->layout().lines, 2);
+  EXPECT_LE(toast->layout().width, toast->drawn_rect().w);
+  EXPECT_LE(toast->layout().height, toast->drawn_rect().h);
+  Toast::OnClearToast();
   Result::gatherCoins = 340;
   Result::gatherGems = 31;
   Result::maxWave = 12;
