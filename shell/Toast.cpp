@@ -3,6 +3,7 @@
 #include "platform/core/log.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/label.h"
 #include "shell/Sound.h"
 #include "shell/reset_registry.h"
@@ -12,6 +13,11 @@
 
 namespace game {
 namespace {
+
+void set_taps(bool on) {
+  eng::GameObject* layout = Toast::trLayout.get();
+  if (auto* g = layout ? layout->get_component<eng::CanvasGroup>() : nullptr) g->blocks_raycasts = on;
+}
 
 bool bind() {
   if (Toast::tr) return true;
@@ -23,6 +29,14 @@ bool bind() {
   if (!node) return false;
   Toast::tr = node->ref();
   Toast::anim = node->get_component<eng::Animator>();
+  // Once the toast has faded out it lets taps through to what lies below; it is still shown
+  // until a tap on it or a clear, so a fade never counts as closing it.
+  if (Toast::anim) {
+    Toast::anim->on_event.remove_key(&Toast::tr);
+    Toast::anim->on_event.add([](const std::string& e) {
+      if (e == "faded") set_taps(false);
+    }, &Toast::tr);
+  }
   if (eng::GameObject* layout = node->find("layout")) {
     Toast::trLayout = layout->ref();
     Toast::t = v::label_at(layout, "btn/t");
@@ -55,6 +69,7 @@ void Toast::Show(std::string_view _str, std::string_view) {
   if (t) t->set_font(v::font());
   tool::SetLabel(t, _str);
   tool::ShowLayout(tr.get());
+  set_taps(true);
   play("show");
   Sound::Playsfx("toast");
   isShow = true;

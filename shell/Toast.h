@@ -1,4 +1,5 @@
-// The toast: one line at a fixed place telling why an action was refused; it stays until tapped.
+// The toast: a line at a fixed place telling why an action was refused. It fades out after a few
+// seconds but counts as shown until tapped or cleared.
 #pragma once
 #include <string_view>
 

@@ -1,9 +1,10 @@
-// The toast and the shared busy overlay on the real templates: the toast stays until tapped or
-// cleared, and the overlay blocks touches until the last action that showed it has ended.
+// The toast and the shared busy overlay on the real templates: the toast counts as shown until tapped
+// or cleared, and the overlay blocks touches until the last action that showed it has ended.
 #include <gtest/gtest.h>
 
 #include "platform/audio/audio.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas_group.h"
 #include "shell/Sound.h"
 #include "shell/Toast.h"
 #include "shell/Waiting.h"
@@ -29,6 +30,7 @@ class ToastOnScreen : public testing::Test {
     node = ui.ui("toast");
     ASSERT_NE(node, nullptr);
   }
+  eng::CanvasGroup* layout_group() const { return node->find("layout")->get_component<eng::CanvasGroup>(); }
   test::GameUi ui;
   eng::GameObject* node = nullptr;
 };
@@ -44,14 +46,31 @@ TEST_F(ToastOnScreen, ASecondToastReplacesTheTextAndPlaysTheSoundAgain) {
   EXPECT_EQ(toast_sounds(), 2);
 }
 
-TEST_F(ToastOnScreen, ItStaysUntilTappedAndATapHidesIt) {
+TEST_F(ToastOnScreen, ATapWhileItIsVisibleHidesIt) {
   Toast::Show("Not enough coins.");
-  ui.frames(600);
-  ASSERT_TRUE(node->active_self()) << "the toast has no timer of its own";
+  ui.frames(120);
+  ASSERT_GT(layout_group()->alpha, 0.99f);
   ui.tap(node->find("layout/btn"));
   EXPECT_FALSE(Toast::isShow);
   EXPECT_FALSE(node->active_self());
   EXPECT_EQ(test::GameUi::text(node, "layout/btn/t"), "");
+}
+
+TEST_F(ToastOnScreen, ItFadesOutByItselfButStaysShownAndLetsTapsThroughUntilTheNextToast) {
+  Toast::Show("Not enough coins.");
+  ui.frames(600);
+  EXPECT_TRUE(Toast::isShow) << "the toast has no timer of its own";
+  EXPECT_TRUE(node->active_self());
+  EXPECT_FLOAT_EQ(layout_group()->alpha, 0.0f);
+  EXPECT_FALSE(layout_group()->blocks_raycasts);
+  ui.tap(node->find("layout/btn"));
+  EXPECT_TRUE(Toast::isShow) << "a faded toast took the tap meant for what lies below";
+  Toast::Show("No room left.");
+  ui.frames(30);
+  EXPECT_TRUE(layout_group()->blocks_raycasts);
+  EXPECT_GT(layout_group()->alpha, 0.99f);
+  game::states::OnClearToast.raise();
+  EXPECT_FALSE(node->active_self());
 }
 
 TEST_F(ToastOnScreen, ClearingHidesAShownToastAndLeavesNoToastAlone) {
