@@ -310,11 +310,12 @@ result = N('result', FILL, [img(color=[0.05, 0.06, 0.04, 0.7], ray=True), window
         N('t_wave', at(0.5, 1, [40, -150], [300, 110], [0.5, 1]), [lab(88, '#9C4A3C', 'middle_left', True)], [
             N('t_wave_desc', at(0, 0.5, [-20, 0], [220, 60], [1, 0.5]), [lab(40, INK, 'middle_right', True)])]),
         N('info', FILL, None, [
+            # The clear bonus row comes last: a battle lost hides it without leaving a gap.
             info_row('resource', 'ui/battle/icon_coin', -280, resource_vals),
-            info_row('resource_clear', 'ui/icon_gem_large', -376, clear_vals),
-            info_row('kill', 'ui/battle/icon_kill', -472, [val('t_value')]),
-            info_row('playtime', 'ui/battle/icon_clock', -568, [val('t_value')]),
-            info_row('exp', 'ui/battle/icon_exp', -664, [val('t_value')]),
+            info_row('kill', 'ui/battle/icon_kill', -376, [val('t_value')]),
+            info_row('playtime', 'ui/battle/icon_clock', -472, [val('t_value')]),
+            info_row('exp', 'ui/battle/icon_exp', -568, [val('t_value')]),
+            info_row('resource_clear', 'ui/icon_gem_large', -664, clear_vals),
             N('btn_close', at(0.5, 0, [0, 40], [320, 100], [0.5, 0]), [img('ui/btn_green', ray=True), BTN]),
             N('close', at(0.5, 0, [0, 40], [320, 100], [0.5, 0]), None, [N('t', FILL, [lab(36, '#FFFFFF', bold=True)])])]),
         N('btns', FILL, None, [
