@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string_view>
 #include <tuple>
 
 #include "platform/core/log.h"
@@ -19,7 +20,8 @@ struct FontCloser {
 };
 
 struct Fonts {
-  std::map<std::tuple<std::string, int, bool>, std::unique_ptr<TTF_Font, FontCloser>> open;
+  // Looked up by a view of the file name, so finding an open font copies no string.
+  std::map<std::tuple<std::string, int, bool>, std::unique_ptr<TTF_Font, FontCloser>, std::less<>> open;
   std::set<std::string> failed;  // files or resource paths already logged
   std::map<std::string, std::string> resolved;  // resource path -> file ("" when missing)
   unsigned generation = 0;
@@ -45,8 +47,8 @@ bool ensure_ttf() {
 }
 
 TTF_Font* open_file(Fonts& f, const std::string& file, int face, int size, bool bold, bool synth_bold) {
-  auto key = std::make_tuple(file, size, bold);
-  if (auto it = f.open.find(key); it != f.open.end()) return it->second.get();
+  if (auto it = f.open.find(std::tuple<std::string_view, int, bool>(file, size, bold)); it != f.open.end())
+    return it->second.get();
   if (f.failed.count(file)) return nullptr;
   TTF_Font* font = TTF_OpenFontIndex(file.c_str(), size, face);
   if (!font) {
@@ -55,7 +57,7 @@ TTF_Font* open_file(Fonts& f, const std::string& file, int face, int size, bool 
     return nullptr;
   }
   if (synth_bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
-  f.open.emplace(key, std::unique_ptr<TTF_Font, FontCloser>(font));
+  f.open.emplace(std::make_tuple(file, size, bold), std::unique_ptr<TTF_Font, FontCloser>(font));
   return font;
 }
 
@@ -73,7 +75,7 @@ std::string find_default_font(bool bold) {
 
 }  // namespace
 
-std::string default_font_file(bool bold) {
+const std::string& default_font_file(bool bold) {
   // Looked up once per process: the system's fonts do not move while the game runs, and a look-up
   // on disk at every text would cost more than drawing it.
   static const std::string found[2] = {[] { return find_default_font(false); }(), [] { return find_default_font(true); }()};
@@ -105,10 +107,10 @@ TTF_Font* open_font(const std::string& font, int size, bool bold) {
     if (!it->second.empty())
       if (TTF_Font* t = open_file(f, it->second, 0, size, bold, bold)) return t;
   }
-  std::string file = default_font_file(bold);
+  const std::string& file = default_font_file(bold);
   if (file.empty() && bold) {
-    file = default_font_file(false);
-    if (!file.empty()) return open_file(f, file, kDefaultFontFace, size, true, true);
+    const std::string& regular = default_font_file(false);
+    if (!regular.empty()) return open_file(f, regular, kDefaultFontFace, size, true, true);
   }
   if (file.empty()) {
     if (f.failed.insert("<default>").second)

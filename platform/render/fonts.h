@@ -7,7 +7,7 @@
 namespace eng {
 
 // The system Noto Sans CJK file used when a style names no font ("" when not installed).
-std::string default_font_file(bool bold);
+const std::string& default_font_file(bool bold);
 // The face inside the default collection that covers Latin, Cyrillic, Hangul, kana and Han.
 constexpr int kDefaultFontFace = 0;
 

@@ -21,11 +21,15 @@ const std::vector<RichRun>& Label::runs() {
     if (rich_) {
       runs_ = parse_rich_text(text_);
     } else {
-      runs_.clear();
-      if (!text_.empty()) {
-        RichRun plain;
-        plain.text = text_;
-        runs_.push_back(std::move(plain));
+      // One plain run, its string reused when the text changes every frame.
+      if (text_.empty()) {
+        runs_.clear();
+      } else {
+        runs_.resize(1);
+        std::string keep = std::move(runs_[0].text);
+        runs_[0] = RichRun{};
+        runs_[0].text = std::move(keep);
+        runs_[0].text.assign(text_);
       }
     }
     runs_gen_ = generation_;

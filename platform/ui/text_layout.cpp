@@ -82,6 +82,20 @@ void split_run(const RichRun& run, size_t ri, std::vector<Atom>& atoms) {
   }
 }
 
+// Working vectors kept between layouts, so a label whose text changes every frame (a counter, a
+// damage number) lays out without allocating once they have grown.
+struct Scratch {
+  std::vector<TextStyle> styles;
+  std::vector<float> heights;
+  std::vector<Atom> atoms, cut;
+  std::vector<Line> lines;
+};
+
+Scratch& scratch() {
+  thread_local Scratch s;
+  return s;
+}
+
 }  // namespace
 
 TextMetrics& text_metrics(Renderer* r) {
@@ -93,21 +107,31 @@ TextMetrics& text_metrics(Renderer* r) {
 }
 
 void layout_text(const std::vector<RichRun>& runs, const TextParams& p, TextMetrics& m, TextLayout& out) {
-  out = TextLayout{};
-  std::vector<TextStyle> styles;
-  styles.reserve(runs.size());
-  std::vector<float> heights;
-  for (const RichRun& r : runs) {
-    TextStyle st = p.base;
+  // The pieces and their strings are reused; everything else starts over.
+  size_t used = 0;
+  {
+    std::vector<TextPiece> pieces = std::move(out.pieces);
+    out = TextLayout{};
+    out.pieces = std::move(pieces);
+  }
+  Scratch& sc = scratch();
+  std::vector<TextStyle>& styles = sc.styles;
+  std::vector<float>& heights = sc.heights;
+  styles.resize(runs.size());
+  heights.resize(runs.size());
+  for (size_t i = 0; i < runs.size(); ++i) {
+    const RichRun& r = runs[i];
+    TextStyle& st = styles[i];
+    st = p.base;  // assigned in place: the font string keeps its buffer
     if (r.size > 0) st.size = std::max(1, static_cast<int>(std::lround(r.size * p.size_scale)));
     st.bold = p.base.bold || r.bold;
     if (r.has_color) st.color = r.color;
-    heights.push_back(m.line_height(st));
-    styles.push_back(std::move(st));
+    heights[i] = m.line_height(st);
   }
   const float base_height = m.line_height(p.base);
 
-  std::vector<Atom> atoms;
+  std::vector<Atom>& atoms = sc.atoms;
+  atoms.clear();
   for (size_t i = 0; i < runs.size(); ++i) split_run(runs[i], i, atoms);
   auto is_cjk = [&](const Atom& a) {
     return a.kind == AtomKind::Word && utf8::breaks_anywhere(utf8::decode(runs[a.run].text, a.begin));
@@ -121,8 +145,8 @@ void layout_text(const std::vector<RichRun>& runs, const TextParams& p, TextMetr
 
   // Words too long for a line are cut into characters that may break anywhere.
   if (p.wrap) {
-    std::vector<Atom> cut;
-    cut.reserve(atoms.size());
+    std::vector<Atom>& cut = sc.cut;
+    cut.clear();
     size_t i = 0;
     while (i < atoms.size()) {
       if (atoms[i].kind != AtomKind::Word) {
@@ -152,7 +176,8 @@ void layout_text(const std::vector<RichRun>& runs, const TextParams& p, TextMetr
   }
 
   // Greedy line filling.
-  std::vector<Line> lines;
+  std::vector<Line>& lines = sc.lines;
+  lines.clear();
   Line cur{0, 0};
   bool has_word = false;
   auto line_height_of = [&](const Line& l, size_t style_hint) {
@@ -222,15 +247,15 @@ void layout_text(const std::vector<RichRun>& runs, const TextParams& p, TextMetr
         if (piece && piece_run == a.run) {
           piece->text.append(s);
         } else {
-          TextPiece np;
+          if (used == out.pieces.size()) out.pieces.emplace_back();
+          TextPiece& np = out.pieces[used++];
           np.text.assign(s);
           np.x = x;
           np.y = y + (l.height - heights[a.run]);
           np.style = styles[a.run];
           np.color = styles[a.run].color;
           np.own_color = !runs[a.run].has_color;
-          out.pieces.push_back(std::move(np));
-          piece = &out.pieces.back();
+          piece = &np;
           piece_run = a.run;
         }
       }
@@ -241,6 +266,7 @@ void layout_text(const std::vector<RichRun>& runs, const TextParams& p, TextMetr
     out.height = y + l.height;
     if (li + 1 < lines.size()) y += l.height * p.line_spacing;
   }
+  if (used < out.pieces.size()) out.pieces.erase(out.pieces.begin() + static_cast<std::ptrdiff_t>(used), out.pieces.end());
   out.lines = static_cast<int>(lines.size());
   if (lines.empty()) {
     out.left = p.width * ax;
