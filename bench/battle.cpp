@@ -165,6 +165,17 @@ void BM_BattleRender(benchmark::State& state) {
   build(static_cast<int>(state.range(0)));
   auto r = eng::Renderer::create_offscreen(720, 1280);
   eng::Renderer::set_current(r.get());
+  const auto draw = [&] {
+    eng::Scene::main().frame(1.0 / 60);
+    r->begin_frame({0.16f, 0.18f, 0.12f, 1});
+    eng::World::render(*r);
+    eng::ui_bridge::render(*r);
+    r->end_frame();
+  };
+  // Two seconds drawn first, so the renderer's caches hold what the fight keeps drawing (the
+  // build's frames drew nothing): the loop times the steady state, not the first frames'
+  // rasterisations.
+  for (int i = 0; i < 120; ++i) draw();
   std::vector<double> times;
   times.reserve(1 << 16);
   uint64_t allocs = 0;
@@ -172,11 +183,7 @@ void BM_BattleRender(benchmark::State& state) {
   for (auto _ : state) {
     const uint64_t a0 = g_allocs;
     const auto t0 = std::chrono::steady_clock::now();
-    eng::Scene::main().frame(1.0 / 60);
-    r->begin_frame({0.16f, 0.18f, 0.12f, 1});
-    eng::World::render(*r);
-    eng::ui_bridge::render(*r);
-    r->end_frame();
+    draw();
     const auto t1 = std::chrono::steady_clock::now();
     allocs += g_allocs - a0;
     times.push_back(std::chrono::duration<double>(t1 - t0).count());
