@@ -1,6 +1,7 @@
 // A string-keyed cache that drops its least recently used entries past a count or byte bound.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <list>
 #include <string>
 #include <unordered_map>
@@ -15,13 +16,34 @@ class LruCache {
   LruCache(const LruCache&) = delete;
   LruCache& operator=(const LruCache&) = delete;
 
+  struct Node {
+    std::string key;
+    V value;
+    size_t bytes;
+  };
+  // Where an entry sits; valid until removals() changes.
+  using Handle = typename std::list<Node>::iterator;
+
   // The entry for `key`, now the most recently used; nullptr when absent.
   V* find(const std::string& key) {
+    Handle at;
+    return find(key, at);
+  }
+  // The same, also telling where the entry sits, so a caller that remembers it can touch it later.
+  V* find(const std::string& key, Handle& at) {
     auto it = map_.find(key);
     if (it == map_.end()) return nullptr;
     order_.splice(order_.begin(), order_, it->second);
+    at = it->second;
     return &it->second->value;
   }
+  // Makes a remembered entry the most recently used, without a look-up by key.
+  void touch(Handle at) { order_.splice(order_.begin(), order_, at); }
+  // The entry put() just stored.
+  Handle newest() { return order_.begin(); }
+  // Counts every entry erased, evicted or cleared: a remembered Handle or value pointer is still good
+  // while this stays the same.
+  uint64_t removals() const { return removals_; }
 
   // Stores `value` (replacing any entry for `key`) and evicts older entries past the bounds.
   // The new entry itself is never evicted, even when it alone exceeds the byte bound.
@@ -35,6 +57,7 @@ class LruCache {
       bytes_ -= last.bytes;
       map_.erase(last.key);
       order_.pop_back();
+      ++removals_;
     }
     return order_.front().value;
   }
@@ -45,9 +68,11 @@ class LruCache {
     bytes_ -= it->second->bytes;
     order_.erase(it->second);
     map_.erase(it);
+    ++removals_;
   }
 
   void clear() {
+    if (!order_.empty()) ++removals_;
     map_.clear();
     order_.clear();
     bytes_ = 0;
@@ -57,14 +82,10 @@ class LruCache {
   size_t bytes() const { return bytes_; }
 
  private:
-  struct Node {
-    std::string key;
-    V value;
-    size_t bytes;
-  };
   size_t max_entries_;
   size_t max_bytes_;
   size_t bytes_ = 0;
+  uint64_t removals_ = 0;
   std::list<Node> order_;
   std::unordered_map<std::string, typename std::list<Node>::iterator> map_;
 };

@@ -749,6 +749,15 @@ class SdlRenderer final : public Renderer {
  private:
   enum class Mode { Blend, Add, Copy };
 
+  // One remembered answer of the exact-size cache.
+  static constexpr int kMemoBits = 10;
+  struct ExactMemo {
+    std::string sprite;
+    int w = 0, h = 0;
+    Raster* raster = nullptr;  // null: empty
+    LruCache<Raster>::Handle at{};
+  };
+
   static Uint32 decode_utf8(const std::string& s, size_t& i) {
     const auto c = static_cast<unsigned char>(s[i]);
     int n = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
@@ -1108,13 +1117,24 @@ class SdlRenderer final : public Renderer {
   // `src_out` is set to the sprite's source when the raster was not cached (left null when the sprite
   // has no readable file).
   Raster* exact_raster(const std::string& sprite, const SpriteSource*& src_out, int w, int h) {
+    // Most draws ask again for what they asked last frame: the memo answers without building the
+    // key or hashing it. Any removal from the cache forgets it all.
+    if (memo_removals_ != sprites_.removals()) {
+      for (ExactMemo& m : exact_memo_) m.raster = nullptr;
+      memo_removals_ = sprites_.removals();
+    }
+    ExactMemo& memo = exact_memo_[memo_slot(sprite, w, h)];
+    if (memo.raster && memo.w == w && memo.h == h && memo.sprite == sprite) {
+      sprites_.touch(memo.at);
+      return memo.raster;
+    }
     std::string& key = exact_key_;
     key.assign(sprite);
     key += '\x1f';
     append_int(key, w);
     key += 'x';
     append_int(key, h);
-    if (Raster* hit = sprites_.find(key)) return hit;
+    if (Raster* hit = sprites_.find(key, memo.at)) return remember(memo, sprite, w, h, hit);
     src_out = find_sprite_source(sprite);
     if (!src_out) return nullptr;
     const SpriteSource& src = *src_out;
@@ -1165,7 +1185,32 @@ class SdlRenderer final : public Renderer {
     r.surface = s;
     r.w = w;
     r.h = h;
-    return &sprites_.put(key, std::move(r), size_t(w) * size_t(h) * 4);
+    // The put may evict others (and so forget the memo); this entry is remembered after it.
+    Raster* made = &sprites_.put(key, std::move(r), size_t(w) * size_t(h) * 4);
+    const LruCache<Raster>::Handle at = sprites_.newest();
+    if (memo_removals_ != sprites_.removals()) {
+      for (ExactMemo& m : exact_memo_) m.raster = nullptr;
+      memo_removals_ = sprites_.removals();
+    }
+    ExactMemo& slot = exact_memo_[memo_slot(sprite, w, h)];
+    slot.at = at;
+    return remember(slot, sprite, w, h, made);
+  }
+
+  // A draw's sprite string lives as long as what draws it, so its address picks the memo slot;
+  // the slot still compares the name, so a reused address only misses.
+  static size_t memo_slot(const std::string& sprite, int w, int h) {
+    const uint64_t k = (reinterpret_cast<uintptr_t>(sprite.data()) >> 3) ^ (uint64_t(uint32_t(w)) << 20) ^
+                       (uint64_t(uint32_t(h)) << 40);
+    return static_cast<size_t>((k * 0x9E3779B97F4A7C15ull) >> (64 - kMemoBits));
+  }
+
+  static Raster* remember(ExactMemo& m, const std::string& sprite, int w, int h, Raster* r) {
+    m.sprite.assign(sprite);
+    m.w = w;
+    m.h = h;
+    m.raster = r;
+    return r;
   }
 
   // A sprite that resizes every frame: the PNG's own texture, or the SVG at a size step, scaled.
@@ -1455,6 +1500,8 @@ class SdlRenderer final : public Renderer {
   LruCache<Raster> stretched_;
   // Key buffers kept between draws, so a cache lookup allocates nothing.
   std::string exact_key_, rotated_key_, step_key_, stretched_key_, measure_key_, text_key_;
+  std::vector<ExactMemo> exact_memo_ = std::vector<ExactMemo>(size_t(1) << kMemoBits);
+  uint64_t memo_removals_ = 0;
   std::unordered_map<std::string, SizeTrack> tracks_;
   std::unordered_map<std::string, TexturePtr> png_textures_;
   LruCache<Raster> texts_;

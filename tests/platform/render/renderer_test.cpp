@@ -431,6 +431,33 @@ TEST_F(OffscreenRenderer, SvgSpritesAreRasterisedOnceAtEachDrawnSize) {
   EXPECT_EQ(r->stats().sprite_rasters, 3);
 }
 
+TEST_F(OffscreenRenderer, ASpriteDrawnEveryFrameKeepsItsRasterWhileLargeNewSizesPushOlderOnesOut) {
+  auto r = make(400, 400);
+  // Every other frame a new size of 2,100 px a side (17.6 MB): the sprite cache's 128 MB hold a
+  // few, so older ones go while the small one, drawn every frame, stays.
+  int big = 0;
+  for (int i = 0; i < 24; ++i) {
+    r->begin_frame(kBlack);
+    if (i % 2 == 0) {
+      const float side = 2100.0f + static_cast<float>(big++);
+      r->draw_sprite("test/red_square", {-1000, -1000, side, side}, {});
+    }
+    r->draw_sprite("test/red_square", {300, 300, 50, 50}, {});
+    r->end_frame();
+  }
+  EXPECT_EQ(r->stats().sprite_rasters, 1 + big) << "the small size is never rasterised again";
+  EXPECT_LT(r->stats().cached_sprites, big) << "the large sizes did push each other out";
+  EXPECT_GT(r->read_pixel(325, 325).r, 0.9f);
+  EXPECT_LT(r->read_pixel(50, 50).r, 0.1f) << "the last frame drew only the small one";
+  // A size pushed out draws right when it comes back.
+  r->begin_frame(kBlack);
+  r->draw_sprite("test/red_square", {-1000, -1000, 2100, 2100}, {});
+  r->end_frame();
+  EXPECT_EQ(r->stats().sprite_rasters, 2 + big);
+  EXPECT_GT(r->read_pixel(200, 200).r, 0.9f);
+  EXPECT_LT(r->read_pixel(200, 200).g, 0.1f);
+}
+
 TEST_F(OffscreenRenderer, ASpriteThatResizesEveryFrameTakesSizeStepsInsteadOfARasterAFrame) {
   auto r = make(400, 400);
   for (int i = 0; i < 40; ++i) {
