@@ -50,12 +50,6 @@ bool overlaps(const Rect& a, const Rect& b) {
   return a.x <= b.x + b.w && b.x <= a.x + a.w && a.y <= b.y + b.h && b.y <= a.y + a.h;
 }
 
-float world_rotation(const GameObject& o) {
-  float r = 0;
-  for (const GameObject* p = &o; p; p = p->parent()) r += p->transform().rotation;
-  return r;
-}
-
 }  // namespace
 
 uint64_t WorldDraw::next_serial() { return ++state().serial; }
@@ -117,7 +111,8 @@ void WorldDraw::render(Renderer& r) {
     const Vec2 scale = o.world_scale();
     if (scale.x == 0 || scale.y == 0 || s->size.x <= 0 || s->size.y <= 0) continue;
     Rect wb = s->world_bounds();
-    const float rot = world_rotation(o);
+    // Cached with the world scale just read: no walk up the parents per sprite.
+    const float rot = o.world_rotation();
     if (rot != 0) {
       // Rotation turns the rect about the pivot; the renderer turns about the centre, so move the
       // centre first.
