@@ -133,4 +133,44 @@ TEST(TextLayout, WithoutARendererTextStillLaysOutFromAnEstimate) {
   EXPECT_GT(out.height, 0);
 }
 
+TEST(TextLayout, ALayoutReusedForOtherTextsMatchesAFreshLayoutOfEach) {
+  // A label lays out into the same TextLayout whenever its text changes: pieces left from a longer
+  // text, or styled runs before plain ones, must not show through.
+  const std::string texts[] = {"hello world and more", "a<size=40><b>B</b></size><color=#ff0000>c</color>",
+                               "ab", "", "a\nbc\ndef", "123", "abcdefghij klm"};
+  test::RecordingRenderer r;
+  eng::TextParams p;
+  p.base.size = 20;
+  p.width = 45;
+  eng::TextLayout reused;
+  for (int round = 0; round < 2; ++round) {
+    for (const std::string& text : texts) {
+      eng::layout_text(eng::parse_rich_text(text), p, eng::text_metrics(&r), reused);
+      eng::TextLayout fresh;
+      eng::layout_text(eng::parse_rich_text(text), p, eng::text_metrics(&r), fresh);
+      ASSERT_EQ(reused.pieces.size(), fresh.pieces.size()) << text;
+      for (size_t i = 0; i < fresh.pieces.size(); ++i) {
+        const eng::TextPiece& a = reused.pieces[i];
+        const eng::TextPiece& b = fresh.pieces[i];
+        EXPECT_EQ(a.text, b.text) << text << " piece " << i;
+        EXPECT_FLOAT_EQ(a.x, b.x) << text << " piece " << i;
+        EXPECT_FLOAT_EQ(a.y, b.y) << text << " piece " << i;
+        EXPECT_EQ(a.style.size, b.style.size) << text << " piece " << i;
+        EXPECT_EQ(a.style.bold, b.style.bold) << text << " piece " << i;
+        EXPECT_EQ(a.own_color, b.own_color) << text << " piece " << i;
+        EXPECT_EQ(a.color, b.color) << text << " piece " << i;
+      }
+      EXPECT_EQ(reused.lines, fresh.lines) << text;
+      EXPECT_FLOAT_EQ(reused.width, fresh.width) << text;
+      EXPECT_FLOAT_EQ(reused.height, fresh.height) << text;
+      EXPECT_FLOAT_EQ(reused.left, fresh.left) << text;
+      EXPECT_FLOAT_EQ(reused.caret.x, fresh.caret.x) << text;
+      EXPECT_FLOAT_EQ(reused.caret.y, fresh.caret.y) << text;
+    }
+  }
+  // The texts above do differ in what they lay out, so the comparison can fail.
+  eng::layout_text(eng::parse_rich_text("abcdefghij klm"), p, eng::text_metrics(&r), reused);
+  EXPECT_EQ(reused.pieces.size(), 4u);
+}
+
 }  // namespace
