@@ -105,14 +105,17 @@ void BM_BattleHudFrameWithSoftwareRender(benchmark::State& state) {
   build();
   auto renderer = eng::Renderer::create_offscreen(720, 1280);
   eng::Renderer::set_current(renderer.get());
-  bench::FloorTimer timer;
-  for (auto _ : state) {
+  const auto draw = [&] {
     eng::Scene::main().frame(1.0 / 60);
     renderer->begin_frame({0.16f, 0.18f, 0.12f, 1});
     eng::World::render(*renderer);
     eng::ui_bridge::render(*renderer);
     renderer->end_frame();
-  }
+  };
+  // A second drawn first, so the loop times the steady frame rather than the first rasterisations.
+  for (int i = 0; i < 60; ++i) draw();
+  bench::FloorTimer timer;
+  for (auto _ : state) draw();
   timer.report(state);
   const eng::RenderStats s = renderer->stats();
   state.counters["cached_texts"] = s.cached_texts;
