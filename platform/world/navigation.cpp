@@ -310,10 +310,13 @@ bool NavSurface::build() {
     Log::error(where + ": the navmesh query or crowd could not start");
     return false;
   }
-  // A light avoidance setting: many agents, each looking at a few neighbours.
+  // A light avoidance setting: many agents, each looking at a few neighbours. The sample
+  // directions are an odd number: with an even one, this Detour builds the last direction of each
+  // ring into the wrong slot and samples a velocity read from uninitialised stack, so a crowd's
+  // steps would differ from run to run with whatever the stack held.
   dtObstacleAvoidanceParams oa = *w.crowd->getObstacleAvoidanceParams(0);
   oa.velBias = 0.5f;
-  oa.adaptiveDivs = 4;
+  oa.adaptiveDivs = 5;
   oa.adaptiveRings = 1;
   oa.adaptiveDepth = 1;
   w.crowd->setObstacleAvoidanceParams(0, &oa);

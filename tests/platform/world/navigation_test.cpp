@@ -130,6 +130,46 @@ TEST(WorldNavigation, A500AgentCrowdReachesItsDestinationsAroundTheWallWithoutNa
   EXPECT_EQ(far, 0) << "agents still on their way after 60 s";
 }
 
+// Leaves `byte` over a stretch of the stack below the caller, where the next calls' frames go.
+[[gnu::noinline]] void scribble_stack(unsigned char byte) {
+  volatile unsigned char junk[64 * 1024];
+  for (auto& b : junk) b = byte;
+}
+
+// Where a crossing crowd stands after 8 s; each step is taken over a stack left holding `byte`.
+std::vector<Vec2> crossing_after_steps_over(unsigned char byte) {
+  test::WorldScene w;
+  EXPECT_TRUE(w.instantiate(kField)->get_component<NavSurface>()->build());
+  std::vector<NavAgent*> agents;
+  for (int i = 0; i < 12; ++i) {
+    // Two files walking into each other, so every agent steers round the oncoming ones.
+    const bool left = i % 2 == 0;
+    agents.push_back(agent(w, {left ? -8.0f : 8.0f, 5.0f + 0.35f * (i / 2)}));
+    EXPECT_TRUE(agents.back()->set_destination({left ? 8.0f : -8.0f, 5.0f + 0.35f * (5 - i / 2)}));
+  }
+  for (int f = 0; f < 480; ++f) {
+    scribble_stack(byte);
+    w.frame();
+  }
+  std::vector<Vec2> out;
+  for (auto* a : agents) out.push_back(a->game_object().world_position());
+  return out;
+}
+
+// The avoidance reads nothing it did not write: steps over different stack leftovers (a stale
+// float, another run's pointers) give the same crowd to the bit.
+TEST(WorldNavigation, ACrowdStepsTheSameWhateverTheStackHeldBefore) {
+  const std::vector<Vec2> a = crossing_after_steps_over(0x00);
+  for (unsigned char byte : {0x3e, 0xbe, 0x41, 0xc1}) {
+    const std::vector<Vec2> b = crossing_after_steps_over(byte);
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+      EXPECT_EQ(a[i].x, b[i].x) << "agent " << i << ", stack byte " << int(byte);
+      EXPECT_EQ(a[i].y, b[i].y) << "agent " << i << ", stack byte " << int(byte);
+    }
+  }
+}
+
 TEST(WorldNavigation, AnAgentStopsAndGoesKeepingItsDestinationAndStandsWithinItsStoppingDistance) {
   test::WorldScene w;
   ASSERT_TRUE(w.instantiate(kField)->get_component<NavSurface>()->build());
