@@ -148,6 +148,15 @@ void Scene::activate(Component* c) {
   }
 }
 
+bool Scene::restart(Component* c) {
+  if (!c || !c->started_ || c->destroyed_ || c->pending_destroy_) return false;
+  c->started_ = false;
+  refresh_live(c);
+  // Enabled now, it waits for the next start phase; otherwise activate queues it when enabled.
+  if (c->enable_called_) pending_start_.push_back(c->ref_as<Component>());
+  return true;
+}
+
 void Scene::deactivate(Component* c) {
   if (!c->enable_called_) return;
   c->enable_called_ = false;
@@ -155,12 +164,25 @@ void Scene::deactivate(Component* c) {
   c->OnDisable();
 }
 
+std::vector<Ref<Component>> Scene::take_spare() {
+  if (spare_lists_.empty()) return {};
+  std::vector<Ref<Component>> list = std::move(spare_lists_.back());
+  spare_lists_.pop_back();
+  return list;
+}
+
+void Scene::give_spare(std::vector<Ref<Component>>&& list) {
+  list.clear();
+  if (list.capacity() > 0 && spare_lists_.size() < 8) spare_lists_.push_back(std::move(list));
+}
+
 void Scene::end_batch() {
   if (--batch_depth_ > 0) return;
-  auto batch = std::move(batched_);
-  batched_.clear();
+  std::vector<Ref<Component>> batch = take_spare();
+  batch.swap(batched_);
   for (auto& r : batch)
     if (Component* c = r.get()) activate(c);
+  give_spare(std::move(batch));
 }
 
 void Scene::destroy(GameObject* o) {
@@ -189,8 +211,8 @@ void Scene::frame(double unscaled_dt) {
 
 void Scene::run_updates() {
   if (!pending_start_.empty()) {
-    auto starting = std::move(pending_start_);
-    pending_start_.clear();
+    std::vector<Ref<Component>> starting = take_spare();
+    starting.swap(pending_start_);
     for (auto& r : starting) {
       Component* c = r.get();
       if (!c || c->started_) continue;
@@ -202,6 +224,7 @@ void Scene::run_updates() {
       refresh_live(c);
       c->Start();
     }
+    give_spare(std::move(starting));
   }
   // Components added during this phase update from the next frame on.
   ++iterating_;
@@ -316,6 +339,7 @@ void Scene::clear() {
   pending_components_.clear();
   batched_.clear();
   batch_depth_ = 0;
+  spare_lists_.clear();
 }
 
 }  // namespace eng

@@ -51,6 +51,10 @@ class Scene {
   // While batched (template instantiation), Awake/OnEnable wait until the outermost end_batch,
   // so a whole tree is built before any of its components wakes.
   void begin_batch() { ++batch_depth_; }
+  // Runs a started component's Start again, at the next start phase, as if it had just been
+  // added: a one-shot part is re-armed instead of being destroyed and built again. False (and
+  // nothing done) for a component not started yet or going away.
+  bool restart(Component* c);
   void end_batch();
 
   size_t object_count() const;
@@ -87,6 +91,11 @@ class Scene {
   std::vector<Ref<Component>> pending_components_;
   std::vector<Ref<Component>> batched_;
   int batch_depth_ = 0;
+  // Emptied lists kept for the next start or batch run to swap with, so a steady frame allocates
+  // none; more than one because a Start or an Awake may open a batch of its own.
+  std::vector<std::vector<Ref<Component>>> spare_lists_;
+  std::vector<Ref<Component>> take_spare();
+  void give_spare(std::vector<Ref<Component>>&& list);
   std::function<void()> input_phase_;
   std::function<void()> world_phase_;
 };

@@ -114,6 +114,52 @@ TEST_F(SceneTest, BatchedCreationWakesTheWholeTreeAtTheEnd) {
   EXPECT_EQ(g_calls, (std::vector<std::string>{"root.Awake", "root.OnEnable", "kid.Awake", "kid.OnEnable"}));
 }
 
+TEST_F(SceneTest, ARestartedComponentStartsAgainAtTheNextStartPhase) {
+  auto* o = scene.create("o");
+  auto* p = o->add_component<Probe>("p");
+  EXPECT_FALSE(scene.restart(p)) << "not started yet";
+  scene.frame(1.0 / 60);
+  g_calls.clear();
+  ASSERT_TRUE(scene.restart(p));
+  scene.frame(1.0 / 60);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"p.Start", "p.Update", "p.LateUpdate"}));
+  g_calls.clear();
+  // Restarted while its object is inactive, it starts once the object is active again.
+  ASSERT_TRUE(scene.restart(p));
+  o->set_active(false);
+  scene.frame(1.0 / 60);
+  o->set_active(true);
+  scene.frame(1.0 / 60);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"p.OnDisable", "p.OnEnable", "p.Start", "p.Update", "p.LateUpdate"}));
+  scene.destroy(p);
+  EXPECT_FALSE(scene.restart(p)) << "going away";
+}
+
+// Opens a batch of its own while the outer batch wakes it.
+struct NestedBuilder : eng::Component {
+  void Awake() override {
+    g_calls.push_back("outer.Awake");
+    game_object().scene().begin_batch();
+    game_object().scene().create("inner", &game_object())->add_component<Probe>("inner");
+    game_object().scene().end_batch();
+  }
+};
+
+TEST_F(SceneTest, ABatchOpenedWhileABatchWakesWakesItsOwnTreeAndTheOuterGoesOn) {
+  for (int round = 0; round < 3; ++round) {
+    g_calls.clear();
+    scene.begin_batch();
+    auto* root = scene.create("root" + std::to_string(round));
+    root->add_component<NestedBuilder>();
+    root->add_component<Probe>("after");
+    scene.end_batch();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"outer.Awake", "inner.Awake", "inner.OnEnable", "after.Awake",
+                                                 "after.OnEnable"}))
+        << "round " << round;
+    scene.frame(1.0 / 60);
+  }
+}
+
 struct Destroyer : eng::Component {
   std::vector<eng::GameObject*> victims;
   void Update() override {
