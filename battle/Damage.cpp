@@ -159,11 +159,37 @@ void Damage::OnDisable() {
   if (isTimer) Finish();
 }
 
+Knockback* Knockback::Active(const eng::GameObject& o) {
+  for (auto& c : o.components())
+    if (!c->destroyed() && c->type_name() == std::string_view("Knockback"))
+      if (auto* k = static_cast<Knockback*>(c.get()); !k->parked_) return k;
+  return nullptr;
+}
+
+Knockback* Knockback::Take(eng::GameObject& o) {
+  for (auto& c : o.components())
+    if (!c->destroyed() && c->type_name() == std::string_view("Knockback"))
+      if (auto* k = static_cast<Knockback*>(c.get()); k->parked_ && k->active_and_enabled()) {
+        // Like a part added now, it first moves in the next frame.
+        k->parked_ = false;
+        k->armedFrame_ = eng::Time::frame_count();
+        k->set_processing(true);
+        return k;
+      }
+  return o.add_component<Knockback>();
+}
+
+void Knockback::Park() {
+  isMoving = false;
+  parked_ = true;
+  set_processing(false);
+}
+
 void Knockback::Init(eng::GameObject* attacker, float p) {
   Unit* pushed = get_component<Unit>();
   if (!pushed || !attacker) return;
   if (pushed->isCamp()) {
-    eng::Scene::main().destroy(this);
+    Park();
     return;
   }
   const eng::Vec2 d = pushed->pos() - attacker->world_position();
@@ -175,17 +201,18 @@ void Knockback::Init(eng::GameObject* attacker, float p) {
 }
 
 void Knockback::Update() {
-  if (!isMoving) return;
+  if (parked_) {
+    set_processing(false);
+    return;
+  }
+  if (!isMoving || armedFrame_ == eng::Time::frame_count()) return;
   const float dt = eng::Time::delta_time();
   elapsedTime += dt;
   float t = duration > 0 ? elapsedTime / duration : 1;
   t = t < 0 ? 0 : (t > 1 ? 1 : t);
   const eng::Vec2 p = game_object().world_position() + direction * (power * (1 - t) * dt);
   game_object().set_world_position(p);
-  if (t >= 1) {
-    isMoving = false;
-    eng::Scene::main().destroy(this);
-  }
+  if (t >= 1) Park();
 }
 
 }  // namespace game

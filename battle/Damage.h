@@ -51,9 +51,15 @@ class Damage : public eng::Component {
   int64_t armedFrame_ = -1;
 };
 
-// A push away from the attacker: power * (1 - t) per second over 0.5 s, power / 4 in all.
+// A push away from the attacker: power * (1 - t) per second over 0.5 s, power / 4 in all. A
+// finished push parks on its object, out of the frame loop, for the next push there (Take).
 class Knockback : public eng::Component {
  public:
+  // The push under way on `o`, if any.
+  static Knockback* Active(const eng::GameObject& o);
+  // A parked push of `o`, or a new one; Init arms it.
+  static Knockback* Take(eng::GameObject& o);
+  bool parked() const { return parked_; }
   float duration = 0.5f;
   float power = 0;
   float elapsedTime = 0;
@@ -67,6 +73,11 @@ class Knockback : public eng::Component {
   }
   void Update() override;
   const char* type_name() const override { return "Knockback"; }
+
+ private:
+  void Park();
+  bool parked_ = false;
+  int64_t armedFrame_ = -1;
 };
 
 }  // namespace game

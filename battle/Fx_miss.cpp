@@ -18,7 +18,18 @@ void Fx_miss::Start() {
     if (!hider) hider = fx->add_component<PoolHider>();
     hider->Init(kShowSeconds);
   }
-  eng::Scene::main().destroy(this);
+  spent_ = true;
+}
+
+void Fx_miss::Show(eng::GameObject& target) {
+  for (const auto& c : target.components()) {
+    auto* m = dynamic_cast<Fx_miss*>(c.get());
+    if (m && m->spent_ && m->enabled() && eng::Scene::main().restart(m)) {
+      m->spent_ = false;
+      return;
+    }
+  }
+  target.add_component<Fx_miss>();
 }
 
 }  // namespace game

@@ -227,7 +227,7 @@ void Unit_attack::Hit(float delay) {
   if (BattleRandom::value() <= unit->var->hit_rate())
     Send_damage(delay);
   else
-    target->add_component<Fx_miss>();
+    Fx_miss::Show(*target);
 }
 
 void Unit_attack::Send_damage(float delay) {
@@ -241,8 +241,8 @@ void Unit_attack::Send_damage(float delay) {
   float power = 0;
   if (unit->isAI ? json_enemy::isKnockback(unit->unitId()) : json_unit::isKnockback(unit->unitId()))
     power = unit->isAI ? 1.8f : 2.8f;
-  if (power > 0 && BattleRandom::value() < 0.5f && !tu->game_object().get_component<Knockback>() && !unit->isCamp())
-    tu->game_object().add_component<Knockback>()->Init(&game_object(), power);
+  if (power > 0 && BattleRandom::value() < 0.5f && !Knockback::Active(tu->game_object()) && !unit->isCamp())
+    Knockback::Take(tu->game_object())->Init(&game_object(), power);
   d->Set(unit, delay, damage, critical);
 }
 

@@ -6,11 +6,15 @@
 #include "battle/Bullet_missile.h"
 #include "battle/Bullet_parabola.h"
 #include "battle/Damage.h"
+#include "battle/Fx_miss.h"
 #include "battle/Result.h"
 #include "battle/Unit_ai.h"
 #include "battle/Unit_attack.h"
 #include "battle/Unit_var.h"
 #include "battle/Units_upgrade.h"
+#include "data/json.h"
+#include "platform/ui/label.h"
+#include "shell/v.h"
 #include "tests/battle/battle_support.h"
 
 namespace {
@@ -182,9 +186,51 @@ TEST(Combat, AKnockBackPushesAQuarterOfItsPowerOverHalfASecond) {
   const eng::Vec2 start = e->pos();
   auto* k = e->game_object().add_component<game::Knockback>();
   k->Init(&Units::base()->game_object(), 2.8f);
-  w.until([&] { return e->game_object().get_component<game::Knockback>() == nullptr; }, 1);
+  ASSERT_TRUE(w.until([&] { return k->parked(); }, 1));
   EXPECT_NEAR(e->pos().x - start.x, 0.7f, 0.05f);
   EXPECT_NEAR(e->pos().y, start.y, 1e-4f);
+  EXPECT_EQ(game::Knockback::Active(e->game_object()), nullptr);
+  // The next push reuses the parked part and moves the unit the same way again.
+  auto* again = game::Knockback::Take(e->game_object());
+  EXPECT_EQ(again, k);
+  again->Init(&Units::base()->game_object(), 2.8f);
+  EXPECT_EQ(game::Knockback::Active(e->game_object()), k);
+  const eng::Vec2 second = e->pos();
+  ASSERT_TRUE(w.until([&] { return k->parked(); }, 1));
+  EXPECT_NEAR(e->pos().x - second.x, 0.7f, 0.05f);
+}
+
+TEST(Combat, EveryMissShowsTheMissTextAndTheTargetKeepsOneMissPart) {
+  test::BattleWorld w;
+  test::StartBattle(w);
+  Unit* s = test::Soldiers()[0];
+  Unit* e = Spawn(1, 0, s->pos() + eng::Vec2{0.5f, 0});
+  s->ai->Set_target(&e->game_object());
+  e->var->set_hp(1000);
+  const float hp = e->var->hp();
+  const auto shownMisses = [] {
+    int n = 0;
+    for (auto& c : game::v::trInstanceUI()->children())
+      if (c->active_self() && c->name() == "tSpeech")
+        if (auto* l = c->get_component_in_children<eng::Label>(true); l && l->text() == game::json::strUI(1000)) ++n;
+    return n;
+  };
+  const auto missParts = [&] {
+    int n = 0;
+    for (auto& c : e->game_object().components()) n += dynamic_cast<game::Fx_miss*>(c.get()) != nullptr;
+    return n;
+  };
+  const int before = shownMisses();
+  for (int round = 1; round <= 3; ++round) {
+    SCOPED_TRACE(round);
+    BattleRandom::Script({2.0f});  // above any hit rate: a miss
+    s->attack->Hit(0);
+    EXPECT_EQ(shownMisses(), before + round - 1) << "shown at the next start phase";
+    w.frame();
+    EXPECT_EQ(shownMisses(), before + round);
+    EXPECT_EQ(missParts(), 1);
+  }
+  EXPECT_FLOAT_EQ(e->var->hp(), hp);
 }
 
 TEST(Combat, ARefusedShotLeavesTheUnitFreeToShootAgain) {
