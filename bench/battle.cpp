@@ -3,7 +3,14 @@
 // the software render at 720x1280. Each reports its median frame time, the render also as a
 // multiple of the drawing floor, and N = 1000 its cost over N = 250. Both count the operator new
 // calls of the frames they time (allocs_per_frame): the steady state should allocate nothing per unit.
+// BENCH_ALLOC_STACKS=1 names where BM_BattleSim's frames allocate, after its timed loop: first, with
+// BENCH_ALLOC_WINDOWS=K, the allocations a frame over K windows of 300 frames (the effect pools
+// filling up as the fight thickens), then the call stacks of 600 more frames, by count
+// (BENCH_ALLOC_OFFSETS=1 prints module offsets for addr2line instead of names).
 #include <benchmark/benchmark.h>
+#include <cxxabi.h>
+#include <dlfcn.h>
+#include <execinfo.h>
 
 #include <algorithm>
 #include <chrono>
@@ -52,8 +59,28 @@ namespace {
 // Counted while a timed frame runs; the bench binary's own operator new (below) feeds it.
 uint64_t g_allocs = 0;
 
+constexpr int kStackDepth = 14;
+struct Stack {
+  void* pc[kStackDepth];
+  int n;
+};
+bool g_record = false;
+bool g_in_hook = false;
+Stack* g_stacks = nullptr;  // a fixed buffer, so recording itself allocates nothing through new
+std::size_t g_stack_count = 0;
+constexpr std::size_t kMaxStacks = 1 << 16;
+
+void record_stack() {
+  if (g_in_hook || g_stack_count >= kMaxStacks) return;
+  g_in_hook = true;
+  Stack& s = g_stacks[g_stack_count++];
+  s.n = backtrace(s.pc, kStackDepth);
+  g_in_hook = false;
+}
+
 void* counted_new(std::size_t n) {
   ++g_allocs;
+  if (g_record) record_stack();
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }
@@ -133,6 +160,57 @@ double median(std::vector<double> v) {
 
 std::map<std::string, double> g_median250;
 
+std::string symbol(void* pc) {
+  Dl_info info{};
+  if (!dladdr(pc, &info) || !info.dli_sname || std::getenv("BENCH_ALLOC_OFFSETS")) {
+    // Unnamed (static or inlined code): the module and offset, for addr2line.
+    char buf[256];
+    std::snprintf(buf, sizeof buf, "%s+0x%zx", info.dli_fname ? info.dli_fname : "?",
+                  static_cast<std::size_t>(static_cast<char*>(pc) - static_cast<char*>(info.dli_fbase)));
+    return buf;
+  }
+  int status = 0;
+  char* d = abi::__cxa_demangle(info.dli_sname, nullptr, nullptr, &status);
+  std::string out = status == 0 && d ? d : info.dli_sname;
+  std::free(d);
+  if (out.size() > 160) out.resize(160);
+  return out;
+}
+
+void print_alloc_stacks(int frames) {
+  if (!std::getenv("BENCH_ALLOC_STACKS")) return;
+  if (!g_stacks) g_stacks = static_cast<Stack*>(std::calloc(kMaxStacks, sizeof(Stack)));
+  g_stack_count = 0;
+  g_record = true;
+  if (const char* w = std::getenv("BENCH_ALLOC_WINDOWS")) {
+    g_record = false;
+    for (int k = 0; k < std::atoi(w); ++k) {
+      const uint64_t a0 = g_allocs;
+      for (int i = 0; i < 300; ++i) eng::Scene::main().frame(1.0 / 60);
+      std::fprintf(stderr, "window %d: %.2f a frame\n", k, (g_allocs - a0) / 300.0);
+    }
+    g_record = true;
+  }
+  for (int i = 0; i < frames; ++i) eng::Scene::main().frame(1.0 / 60);
+  g_record = false;
+  const std::size_t count = g_stack_count;
+  std::map<std::vector<void*>, int> by_stack;
+  for (std::size_t i = 0; i < count; ++i) {
+    const Stack& s = g_stacks[i];
+    // Frames 0..1 are the hook and operator new.
+    std::vector<void*> key(s.pc + std::min(s.n, 2), s.pc + s.n);
+    ++by_stack[key];
+  }
+  std::vector<std::pair<int, std::vector<void*>>> sorted;
+  for (auto& [k, c] : by_stack) sorted.emplace_back(c, k);
+  std::sort(sorted.begin(), sorted.end(), [](auto& a, auto& b) { return a.first > b.first; });
+  std::fprintf(stderr, "allocations over %d untimed frames: %zu\n", frames, count);
+  for (auto& [c, k] : sorted) {
+    std::fprintf(stderr, "  %.2f a frame:\n", static_cast<double>(c) / frames);
+    for (void* pc : k) std::fprintf(stderr, "      %s\n", symbol(pc).c_str());
+  }
+}
+
 void report(benchmark::State& state, const char* name, std::vector<double>& times, uint64_t allocs) {
   const double m = median(times);
   state.counters["median_ms"] = m * 1000;
@@ -157,6 +235,7 @@ void BM_BattleSim(benchmark::State& state) {
     times.push_back(std::chrono::duration<double>(t1 - t0).count());
   }
   report(state, "sim", times, allocs);
+  print_alloc_stacks(600);
   eng::Scene::main().clear();
 }
 BENCHMARK(BM_BattleSim)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
