@@ -3,6 +3,8 @@
 // the software render at 720x1280. Each reports its median frame time, the render also as a
 // multiple of the drawing floor, and N = 1000 its cost over N = 250. Both count the operator new
 // calls of the frames they time (allocs_per_frame): the steady state should allocate nothing per unit.
+// BM_BattleSim then fights on untimed until the pools have filled and reports the allocations a
+// frame from there (settled_allocs_per_frame, settled_after_s of fighting past the timed frames).
 // BENCH_ALLOC_STACKS=1 names where BM_BattleSim's frames allocate, after its timed loop: first, with
 // BENCH_ALLOC_WINDOWS=K, the allocations a frame over K windows of 300 frames (the effect pools
 // filling up as the fight thickens), then the call stacks of 600 more frames, by count
@@ -221,6 +223,23 @@ void report(benchmark::State& state, const char* name, std::vector<double>& time
     state.counters["cost1000_over_250"] = m / g_median250[name];
 }
 
+// After the timed loop, untimed: the fight goes on until a 300-frame window allocates less than once
+// in five frames (the effect pools hold what the thickest fight so far keeps alive) or 60 s have
+// passed, then the allocations of the next 600 frames are counted.
+void settled_allocs(benchmark::State& state) {
+  int frames = 0;
+  for (int w = 0; w < 12; ++w) {
+    const uint64_t a0 = g_allocs;
+    for (int i = 0; i < 300; ++i) eng::Scene::main().frame(1.0 / 60);
+    frames += 300;
+    if (g_allocs - a0 < 60) break;
+  }
+  const uint64_t a0 = g_allocs;
+  for (int i = 0; i < 600; ++i) eng::Scene::main().frame(1.0 / 60);
+  state.counters["settled_allocs_per_frame"] = static_cast<double>(g_allocs - a0) / 600;
+  state.counters["settled_after_s"] = frames / 60.0;
+}
+
 void BM_BattleSim(benchmark::State& state) {
   build(static_cast<int>(state.range(0)));
   std::vector<double> times;
@@ -235,6 +254,7 @@ void BM_BattleSim(benchmark::State& state) {
     times.push_back(std::chrono::duration<double>(t1 - t0).count());
   }
   report(state, "sim", times, allocs);
+  settled_allocs(state);
   print_alloc_stacks(600);
   eng::Scene::main().clear();
 }
