@@ -7,12 +7,11 @@
 #include "battle/StageManager.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
-#include "platform/core/time.h"
 #include "platform/res/resources.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/label.h"
 #include "platform/world/sprite_renderer.h"
-#include "shell/states.h"
+#include "shell/SelfHider.h"
 #include "shell/v.h"
 
 namespace game {
@@ -149,12 +148,9 @@ void PoolHider::Init(float _duration) {
 }
 
 void PoolHider::Update() {
-  if (!isTimer || !states::isIngamePlay) return;
-  timer += eng::Time::delta_time();
-  if (timer > duration) {
-    isTimer = false;
-    Pool::Keep(&game_object());
-  }
+  if (!isTimer || !battle_span_passed(timer, duration)) return;
+  isTimer = false;
+  Pool::Keep(&game_object());
 }
 
 void AnimTrigger::Start() {

@@ -25,7 +25,7 @@ class Pool {
   static std::string TemplatePath(std::string_view type, std::string_view sId);
 };
 
-// Parks its pooled object after a span of battle time, counted like SelfHider's (only while the
+// Parks its pooled object after a span of battle time, counted as SelfHider counts (only while the
 // battle runs, the first frame strictly past the span), so the next Get of the effect reuses it
 // rather than building the template again.
 class PoolHider : public eng::Component {

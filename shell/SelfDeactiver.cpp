@@ -1,8 +1,7 @@
 #include "shell/SelfDeactiver.h"
 
 #include "platform/core/scene.h"
-#include "platform/core/time.h"
-#include "shell/states.h"
+#include "shell/SelfHider.h"
 
 namespace game {
 
@@ -13,12 +12,9 @@ void SelfDeactiver::Init(float _duration) {
 }
 
 void SelfDeactiver::Update() {
-  if (!isTimer || !states::isIngamePlay) return;
-  timer += eng::Time::delta_time();
-  if (timer > duration) {
-    game_object().set_active(false);
-    Stop();
-  }
+  if (!isTimer || !battle_span_passed(timer, duration)) return;
+  game_object().set_active(false);
+  Stop();
 }
 
 void SelfDeactiver::Stop() {

@@ -12,13 +12,16 @@ void SelfHider::Init(float _duration) {
   isTimer = true;
 }
 
-void SelfHider::Update() {
-  if (!isTimer || !states::isIngamePlay) return;
+bool battle_span_passed(float& timer, float duration) {
+  if (!states::isIngamePlay) return false;
   timer += eng::Time::delta_time();
-  if (timer > duration) {
-    isTimer = false;
-    eng::Scene::main().destroy(&game_object());
-  }
+  return timer > duration;
+}
+
+void SelfHider::Update() {
+  if (!isTimer || !battle_span_passed(timer, duration)) return;
+  isTimer = false;
+  eng::Scene::main().destroy(&game_object());
 }
 
 }  // namespace game

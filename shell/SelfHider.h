@@ -4,6 +4,10 @@
 
 namespace game {
 
+// The count the battle's self-timers share: adds this frame's battle time to `timer` while the
+// battle runs, and is true on every frame strictly past `duration`.
+bool battle_span_passed(float& timer, float duration);
+
 class SelfHider : public eng::Component {
  public:
   float duration = 0;  // seconds of scaled game time
