@@ -75,7 +75,11 @@ std::unique_ptr<Spans> make_spans(const SDL_Surface* s) {
         else if (i - last >= kMinRun) break;
       }
       const int end = last + 1;
-      // Split it into opaque runs of kMinRun or more and blended runs between them.
+      // Split it into opaque runs of kMinRun or more and blended runs between them. A blended run
+      // is made a whole number of quads long where it can be, so the vector paths draw it all:
+      // it takes the first pixels of the opaque run after it (blending an opaque pixel copies
+      // it), or the transparent pixels after the stretch (which blend to nothing).
+      const auto quads = [](int n) { return (n + 3) / 4 * 4; };
       int start = x;
       for (int i = x; i < end;) {
         if ((px[i] >> 24) != 255) {
@@ -84,14 +88,18 @@ std::unique_ptr<Spans> make_spans(const SDL_Surface* s) {
         }
         int j = i;
         while (j < end && (px[j] >> 24) == 255) ++j;
-        if (j - i >= kMinRun) {
-          if (i > start) out->runs.push_back({uint16_t(start), uint16_t(i - start), false});
-          out->runs.push_back({uint16_t(i), uint16_t(j - i), true});
+        const int split = i > start ? start + quads(i - start) : i;
+        if (j - split >= kMinRun) {
+          if (split > start) out->runs.push_back({uint16_t(start), uint16_t(split - start), false});
+          out->runs.push_back({uint16_t(split), uint16_t(j - split), true});
           start = j;
         }
         i = j;
       }
-      if (end > start) out->runs.push_back({uint16_t(start), uint16_t(end - start), false});
+      if (end > start) {
+        const int stop = std::min(start + quads(end - start), s->w);
+        out->runs.push_back({uint16_t(start), uint16_t(stop - start), false});
+      }
       x = end;
     }
   }
@@ -311,24 +319,22 @@ __attribute__((target("avx2"))) int draw_octs(const Uint32* sp, Uint32* d, int n
     const __m256i out = _mm256_packus_epi16(lo, hi);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), Add ? _mm256_adds_epu8(dst, out) : out);
   }
+  // A last four in one call with the eights.
+  if (x + 4 <= n) x += draw_quads<Kind, Add, Reversed>(Reversed ? sp - x : sp + x, d + x, 4, mod);
   return x;
 }
 
-bool have_avx2() {
-  static const bool yes = (__builtin_cpu_init(), __builtin_cpu_supports("avx2") != 0);
-  return yes;
-}
+// Read once at start-up: the test sits in every run's path.
+const bool kHaveAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2") != 0);
 #endif
 
 // Draws as many pixels of a run as the widest vector path takes; returns how many.
 template <int Kind, bool Add, bool Reversed>
 inline int draw_vector(const Uint32* sp, Uint32* d, int n, Uint32 mod) {
-  int done = 0;
 #if defined(GAME_RENDER_AVX2)
-  if (n >= 8 && have_avx2()) done = draw_octs<Kind, Add, Reversed>(sp, d, n, mod);
+  if (n >= 8 && kHaveAvx2) return draw_octs<Kind, Add, Reversed>(sp, d, n, mod);
 #endif
-  const Uint32* rest = Reversed ? sp - done : sp + done;
-  return done + draw_quads<Kind, Add, Reversed>(rest, d + done, n - done, mod);
+  return draw_quads<Kind, Add, Reversed>(sp, d, n, mod);
 }
 
 inline Uint32 add_pixel(Uint32 d, Uint32 sr, Uint32 sg, Uint32 sb, Uint32 sa) {
@@ -919,44 +925,62 @@ class SdlRenderer final : public Renderer {
   void blit_rows(Raster& src, const SDL_Rect& s, int dx, int dy, const SDL_Rect& a, bool flip, Uint32 mr,
                  Uint32 mg, Uint32 mb, Uint32 ma) {
     const Spans& spans = src.runs();
-    const SDL_Surface* img = src.surface.get();
-    const Uint32 mod = (ma << 24) | (mr << 16) | (mg << 8) | mb;
     auto* base = static_cast<Uint8*>(surface_->pixels);
+    if (flip)
+      draw_rows<Kind, Add, true>(spans, src.surface.get(), base, surface_->pitch, s, dx, dy, a, mr, mg, mb, ma);
+    else
+      draw_rows<Kind, Add, false>(spans, src.surface.get(), base, surface_->pitch, s, dx, dy, a, mr, mg, mb, ma);
+  }
+
+  // Everything the loop reads is a local, so the stores into the output and the calls into the
+  // vector paths make the compiler reload nothing.
+  template <Source Kind, bool Add, bool Flip>
+  static void draw_rows(const Spans& spans, const SDL_Surface* img, Uint8* base, int pitch, const SDL_Rect& s,
+                        int dx, int dy, const SDL_Rect& a, Uint32 mr, Uint32 mg, Uint32 mb, Uint32 ma) {
+    constexpr int kind = Kind == Source::Plain ? 0 : Kind == Source::Modulated ? 1 : 2;
+    constexpr bool copy_opaque = Kind == Source::Plain && !Add;
+    const Uint32 mod = (ma << 24) | (mr << 16) | (mg << 8) | mb;
+    const Spans::Run* const runs = spans.runs.data();
+    const uint32_t* const rows = spans.rows.data();
+    const auto* const pixels = static_cast<const Uint8*>(img->pixels);
+    const int src_pitch = img->pitch;
     // The source columns that land inside `a`.
-    const int sx0 = flip ? s.x + s.w - (a.x + a.w - dx) : s.x + (a.x - dx);
+    const int sx0 = Flip ? s.x + s.w - (a.x + a.w - dx) : s.x + (a.x - dx);
     const int sx1 = sx0 + a.w;
-    const int pitch = surface_->pitch;
-    for (int y = a.y; y < a.y + a.h; ++y) {
+    // Source column c lands on column c + shift, or, flipped, on shift - c.
+    const int shift = Flip ? dx + s.x + s.w - 1 : dx - s.x;
+    const int y_end = a.y + a.h;
+    const int ahead_bytes = a.w * 4;
+    for (int y = a.y; y < y_end; ++y) {
       const int sy = s.y + y - dy;
-      const auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(img->pixels) + sy * img->pitch);
+      const auto* in = reinterpret_cast<const Uint32*>(pixels + sy * src_pitch);
       Uint32* row = reinterpret_cast<Uint32*>(base + y * pitch);
       // The output is larger than the cache: ask for the rows ahead before they are blended.
-      if (y + 2 < a.y + a.h) {
+      if (y + 2 < y_end) {
         const Uint8* ahead = base + (y + 2) * pitch + a.x * 4;
-        for (int b = 0; b < a.w * 4; b += 64) __builtin_prefetch(ahead + b, 1);
+        for (int b = 0; b < ahead_bytes; b += 64) __builtin_prefetch(ahead + b, 1);
       }
-      for (uint32_t k = spans.rows[sy], end = spans.rows[sy + 1]; k < end; ++k) {
-        const Spans::Run run = spans.runs[k];
+      for (uint32_t k = rows[sy], end = rows[sy + 1]; k < end; ++k) {
+        const Spans::Run run = runs[k];
         const int lo = std::max<int>(run.x, sx0), hi = std::min<int>(run.x + run.n, sx1);
         if (lo >= hi) {
           if (run.x >= sx1) break;
           continue;
         }
         const int n = hi - lo;
-        constexpr int kind = Kind == Source::Plain ? 0 : Kind == Source::Modulated ? 1 : 2;
-        if (!flip) {
-          Uint32* out = row + dx + (lo - s.x);
-          if (Kind == Source::Plain && !Add && run.opaque) {
+        if constexpr (!Flip) {
+          Uint32* out = row + shift + lo;
+          if (copy_opaque && run.opaque) {
             std::memcpy(out, in + lo, size_t(n) * 4);
           } else {
             const int done = draw_vector<kind, Add, false>(in + lo, out, n, mod);
             blend_run<Kind, Add>(in + lo + done, 1, out + done, n - done, mr, mg, mb, ma);
           }
         } else {
-          // Source column c lands on dx + s.x + s.w - 1 - c: the run is walked backwards.
-          Uint32* out = row + dx + (s.x + s.w - hi);
+          // The run is walked backwards.
+          Uint32* out = row + shift - (hi - 1);
           const Uint32* from = in + hi - 1;
-          if (Kind == Source::Plain && !Add && run.opaque) {
+          if (copy_opaque && run.opaque) {
             for (int i = 0; i < n; ++i) out[i] = from[-i];
           } else {
             const int done = draw_vector<kind, Add, true>(from, out, n, mod);

@@ -1,5 +1,7 @@
 #include "platform/render/renderer.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <vector>
 
 #include "platform/res/resources.h"
@@ -295,6 +298,134 @@ TEST_F(OffscreenRenderer, AFlippedSpriteIsItsMirrorImagePixelForPixelInEveryBlen
   const std::vector<Color> half = frame({.tint = {1, 1, 1, 0.5f}}, false);
   const Color right_edge = half[size_t(10 * 101 + 100)];  // the gradient's opaque blue end
   EXPECT_TRUE(near(right_edge, {(0.2f + 0.2f) / 2, (0.45f + 0.4f) / 2, (0.3f + 1) / 2, 1}, 0.02f)) << describe(right_edge);
+}
+
+// ARGB8888 pixels of a PNG file, row by row.
+std::vector<uint32_t> argb_of(const std::string& file, int& w, int& h) {
+  SDL_Surface* loaded = IMG_Load(file.c_str());
+  if (!loaded) return {};
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(loaded);
+  if (!s) return {};
+  w = s->w, h = s->h;
+  std::vector<uint32_t> px;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) px.push_back(reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch)[x]);
+  SDL_FreeSurface(s);
+  return px;
+}
+
+// One pixel as the renderer's blends are defined: straight alpha, the tint multiplied in first,
+// every product of two bytes divided by 255 and truncated.
+uint32_t reference_blend(uint32_t d, uint32_t s, const uint32_t mod[4], bool additive) {
+  const auto ch = [](uint32_t p, int shift) { return (p >> shift) & 0xFFu; };
+  uint32_t sa = ch(s, 24) * mod[3] / 255, sr = ch(s, 16) * mod[0] / 255, sg = ch(s, 8) * mod[1] / 255,
+           sb = ch(s, 0) * mod[2] / 255;
+  if (sa == 0) return d;
+  const uint32_t da = ch(d, 24), dr = ch(d, 16), dg = ch(d, 8), db = ch(d, 0);
+  if (additive) {
+    const auto add = [&](uint32_t sc, uint32_t dc) { return std::min<uint32_t>(255, sc * sa / 255 + dc); };
+    return da << 24 | add(sr, dr) << 16 | add(sg, dg) << 8 | add(sb, db);
+  }
+  const uint32_t ia = 255 - sa;
+  const auto over = [&](uint32_t sc, uint32_t dc) { return sc * sa / 255 + dc * ia / 255; };
+  return (sa + da * ia / 255) << 24 | over(sr, dr) << 16 | over(sg, dg) << 8 | over(sb, db);
+}
+
+TEST_F(OffscreenRenderer, ABlendedSpriteMatchesTheOnePixelBlendOfEveryPixelWholeClippedAndFlipped) {
+  // A picture of seeded runs: transparent gaps, opaque runs and partly covered runs of every
+  // length from 1 to 13, in any order, up to both edges. The renderer draws it by its runs, with
+  // vector paths, and these must land exactly the bytes the one-pixel blend gives.
+  test::TempDir dir;
+  ASSERT_FALSE(dir.path().empty());
+  std::filesystem::create_directories(dir.file("sprite/test"));
+  constexpr int kW = 61, kH = 30;
+  std::vector<uint32_t> art;
+  {
+    std::mt19937 rng(7);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_TRUE(s);
+    for (int y = 0; y < kH; ++y) {
+      auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+      for (int x = 0; x < kW;) {
+        const int kind = int(rng() % 3), n = 1 + int(rng() % 13);
+        for (int i = 0; i < n && x < kW; ++i, ++x) {
+          const uint32_t a = kind == 0 ? 0 : kind == 1 ? 255 : 1 + rng() % 254;
+          row[x] = a << 24 | (rng() & 0xFFFFFFu);
+        }
+      }
+    }
+    ASSERT_EQ(IMG_SavePNG(s, dir.file("sprite/test/runs.png").c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(s);
+    int w = 0, h = 0;
+    art = argb_of(dir.file("sprite/test/runs.png"), w, h);
+    ASSERT_EQ(w, kW);
+    ASSERT_EQ(h, kH);
+  }
+  eng::Resources::set_roots({dir.path()});
+
+  struct Case {
+    const char* name;
+    SpriteDraw opts;
+  } cases[] = {
+      {"plain", {}},
+      {"tinted", {.tint = {0.8f, 0.5f, 1, 0.7f}}},
+      {"additive", {.additive = true}},
+      {"tinted and additive", {.tint = {0.3f, 1, 0.6f, 0.9f}, .additive = true}},
+      {"flipped", {.flip_x = true}},
+      {"tinted and flipped", {.tint = {1, 0.7f, 0.4f, 0.5f}, .flip_x = true}},
+      {"additive and flipped", {.flip_x = true, .additive = true}},
+  };
+  // Clips that cut runs at odd columns, and none.
+  const Rect clips[] = {{0, 0, 100, 40}, {10, 0, 33, 40}, {16, 3, 1, 20}, {21, 0, 40, 40}};
+  const Color ground{0.2f, 0.45f, 0.3f, 0.8f};
+  const int ox = 7, oy = 5;  // the sprite's place in the 100 x 40 output
+  auto r = make(100, 40);
+  auto shot = [&](const std::string& name) {
+    EXPECT_TRUE(r->save_png(dir.file(name)));
+    int w = 0, h = 0;
+    return argb_of(dir.file(name), w, h);
+  };
+  auto background = [&] {
+    r->begin_frame(ground);
+    r->fill_rect({0, 0, 30, 40}, {0.9f, 0.1f, 0.6f, 1});
+    r->fill_rect({50, 0, 12, 40}, {1, 1, 0.2f, 0.4f});
+  };
+  background();
+  r->end_frame();
+  const std::vector<uint32_t> under = shot("under.png");
+  ASSERT_EQ(under.size(), size_t(100 * 40));
+  for (const Case& c : cases) {
+    const auto byte = [](float v) { return uint32_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    const uint32_t mod[4] = {byte(c.opts.tint.r), byte(c.opts.tint.g), byte(c.opts.tint.b), byte(c.opts.tint.a)};
+    for (const Rect& clip : clips) {
+      background();
+      r->push_clip(clip);
+      r->draw_sprite("test/runs", {float(ox), float(oy), float(kW), float(kH)}, c.opts);
+      r->pop_clip();
+      r->end_frame();
+      const std::vector<uint32_t> got = shot("got.png");
+      ASSERT_EQ(got.size(), under.size());
+      int wrong = 0, drawn = 0;
+      for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 100; ++x) {
+          uint32_t want = under[size_t(y * 100 + x)];
+          const int sx = x - ox, sy = y - oy;
+          const bool inside = sx >= 0 && sx < kW && sy >= 0 && sy < kH && x >= clip.x && x < clip.x + clip.w &&
+                              y >= clip.y && y < clip.y + clip.h;
+          if (inside) {
+            const uint32_t src = art[size_t(sy * kW + (c.opts.flip_x ? kW - 1 - sx : sx))];
+            want = reference_blend(want, src, mod, c.opts.additive);
+            if (want != under[size_t(y * 100 + x)]) ++drawn;
+          }
+          if (got[size_t(y * 100 + x)] != want && wrong++ < 3)
+            ADD_FAILURE() << c.name << ", clip x " << clip.x << " w " << clip.w << ": pixel " << x << "," << y
+                          << " is " << std::hex << got[size_t(y * 100 + x)] << ", want " << want;
+        }
+      EXPECT_EQ(wrong, 0) << c.name << ", clip x " << clip.x << " w " << clip.w;
+      EXPECT_GT(drawn, clip.w >= 30 ? 400 : 5) << c.name << ": the sprite must show for the comparison to mean anything";
+    }
+  }
 }
 
 TEST_F(OffscreenRenderer, AMissingOrBrokenSpriteDrawsAPlaceholderAndIsLoggedOncePerPath) {
