@@ -43,20 +43,20 @@ struct TextureDeleter {
 using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
 using SurfacePtr = std::shared_ptr<SDL_Surface>;
 
-// A raster's covered pixels, row by row: runs of opaque pixels (copied whole when drawn untinted)
-// and runs of partly covered ones (blended), with the transparent pixels between them left out.
+// A raster's covered pixels, row by row: runs of covered pixels, with the transparent pixels
+// between them left out. The drawing paths copy, skip or blend each block of a run as its pixels
+// need.
 struct Spans {
   struct Run {
     uint16_t x, n;
-    bool opaque;
   };
   std::vector<uint32_t> rows;  // row y's runs are runs[rows[y]] .. runs[rows[y + 1]]
   std::vector<Run> runs;
 };
 
-// Opaque stretches shorter than this stay in a blended run: a copy of a few pixels costs more
-// than it saves. Transparent gaps as short stay inside the run around them.
-constexpr int kMinRun = 6;
+// Transparent gaps shorter than this stay inside the run around them: a new run costs more than
+// skipping a few pixels.
+constexpr int kMinGap = 6;
 
 std::unique_ptr<Spans> make_spans(const SDL_Surface* s) {
   auto out = std::make_unique<Spans>();
@@ -68,38 +68,20 @@ std::unique_ptr<Spans> make_spans(const SDL_Surface* s) {
     while (x < s->w) {
       while (x < s->w && (px[x] >> 24) == 0) ++x;
       if (x >= s->w) break;
-      // One covered stretch, up to a transparent gap of kMinRun pixels or more.
       int last = x;
       for (int i = x + 1; i < s->w; ++i) {
         if ((px[i] >> 24) != 0) last = i;
-        else if (i - last >= kMinRun) break;
+        else if (i - last >= kMinGap) break;
       }
       const int end = last + 1;
-      // Split it into opaque runs of kMinRun or more and blended runs between them. A blended run
-      // is made a whole number of quads long where it can be, so the vector paths draw it all:
-      // it takes the first pixels of the opaque run after it (blending an opaque pixel copies
-      // it), or the transparent pixels after the stretch (which blend to nothing).
-      const auto quads = [](int n) { return (n + 3) / 4 * 4; };
-      int start = x;
-      for (int i = x; i < end;) {
-        if ((px[i] >> 24) != 255) {
-          ++i;
-          continue;
-        }
-        int j = i;
-        while (j < end && (px[j] >> 24) == 255) ++j;
-        const int split = i > start ? start + quads(i - start) : i;
-        if (j - split >= kMinRun) {
-          if (split > start) out->runs.push_back({uint16_t(start), uint16_t(split - start), false});
-          out->runs.push_back({uint16_t(split), uint16_t(j - split), true});
-          start = j;
-        }
-        i = j;
-      }
-      if (end > start) {
-        const int stop = std::min(start + quads(end - start), s->w);
-        out->runs.push_back({uint16_t(start), uint16_t(stop - start), false});
-      }
+      // The run takes transparent pixels after it (they blend to nothing) to make whole blocks
+      // of eight, or of four, for the vector paths.
+      int room = 0;
+      while (room < 8 && end + room < s->w && (px[end + room] >> 24) == 0) ++room;
+      const int n = end - x;
+      const int to8 = (n + 7) / 8 * 8 - n, to4 = (n + 3) / 4 * 4 - n;
+      const int pad = to8 <= room ? to8 : to4 <= room ? to4 : 0;
+      out->runs.push_back({uint16_t(x), uint16_t(n + pad)});
       x = end;
     }
   }
@@ -236,22 +218,25 @@ inline Uint32 blend_pixel(Uint32 d, Uint32 sr, Uint32 sg, Uint32 sb, Uint32 sa) 
   return (ag << 8) | rb;
 }
 
-// The first n / 4 * 4 pixels of a run drawn four at a time with SSE2 (where there is no SSE2,
-// none); returns how many were drawn. `kind` 0 draws the pixels as they are, 1 modulated by
-// `mod` (ARGB), 2 as a white mask in `mod`'s colour. Source-over or, with Add, added. Every
-// byte is what the one-pixel path (blend_pixel, add_pixel) makes: each product of two bytes is
-// divided by 255 and truncated on its own. Reversed reads the source backwards from `sp`.
-template <int Kind, bool Add, bool Reversed>
-inline int draw_quads(const Uint32* sp, Uint32* d, int n, Uint32 mod) {
+// How a run's pixels are drawn. `Kind` 0 draws the source as it is, 1 modulated by `mod` (ARGB),
+// 2 as a white mask in `mod`'s colour; source-over or, with Add, added. Every byte is what the
+// one-pixel path (blend_pixel, add_pixel) makes: each product of two bytes is divided by 255 and
+// truncated on its own. A block whose pixels are all transparent is skipped; one whose pixels are
+// all opaque is stored as it stands where that is what blending it gives (a plain source, or a
+// mask in an opaque colour).
+template <int Kind, bool Add>
+constexpr bool kStoresSolid = !Add && (Kind == 0 || Kind == 2);
+
 #if defined(__SSE2__)
+// Four pixels in 16-bit lanes (two a register) blended onto their destination pixels.
+template <int Kind, bool Add>
+inline __m128i blend_quad(__m128i src, __m128i dst, __m128i m) {
   const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), full = _mm_set1_epi16(255);
   const __m128i alpha_lane = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
   const __m128i colour_lanes = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
-  const __m128i m = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(mod)), zero);
   // (v + 1 + (v >> 8)) >> 8 in 16-bit lanes is v / 255 for v up to 255 * 255.
   const auto div = [&](__m128i v) { return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8); };
-  // Two pixels in 16-bit lanes onto two destination pixels.
-  const auto two = [&](__m128i s, __m128i dst) {
+  const auto two = [&](__m128i s, __m128i d) {
     if constexpr (Kind != 0) s = div(_mm_mullo_epi16(s, m));
     const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);  // alpha in every lane
     if constexpr (Add) {
@@ -260,23 +245,43 @@ inline int draw_quads(const Uint32* sp, Uint32* d, int n, Uint32 mod) {
     } else {
       // The source's alpha lane counts as 255, so the result's alpha is sa + da * (1 - sa).
       s = _mm_or_si128(_mm_and_si128(s, colour_lanes), alpha_lane);
-      return _mm_add_epi16(div(_mm_mullo_epi16(s, a)), div(_mm_mullo_epi16(dst, _mm_sub_epi16(full, a))));
+      return _mm_add_epi16(div(_mm_mullo_epi16(s, a)), div(_mm_mullo_epi16(d, _mm_sub_epi16(full, a))));
     }
   };
+  if constexpr (Kind == 2) src = _mm_or_si128(src, _mm_set1_epi32(0x00FFFFFF));
+  const __m128i out = _mm_packus_epi16(two(_mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(dst, zero)),
+                                       two(_mm_unpackhi_epi8(src, zero), _mm_unpackhi_epi8(dst, zero)));
+  return Add ? _mm_adds_epu8(dst, out) : out;
+}
+#endif
+
+// The first n / 4 * 4 pixels of a run drawn four at a time with SSE2 (where there is no SSE2,
+// none); returns how many were drawn. Reversed reads the source backwards from `sp`. `solid` is
+// what an all-opaque block of a mask stores (zero when the mask's colour is not opaque).
+template <int Kind, bool Add, bool Reversed>
+inline int draw_quads(const Uint32* sp, Uint32* d, int n, Uint32 mod, Uint32 solid) {
+#if defined(__SSE2__)
+  const __m128i m = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(mod)), _mm_setzero_si128());
+  const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m128i solid_v = _mm_set1_epi32(static_cast<int>(solid));
   int x = 0;
   for (; x + 4 <= n; x += 4) {
-    __m128i src = Reversed ? _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(sp - x - 3)), 0x1B)
-                           : _mm_loadu_si128(reinterpret_cast<const __m128i*>(sp + x));
-    if constexpr (Kind == 2) src = _mm_or_si128(src, _mm_set1_epi32(0x00FFFFFF));
+    const __m128i src = Reversed ? _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(sp - x - 3)), 0x1B)
+                                 : _mm_loadu_si128(reinterpret_cast<const __m128i*>(sp + x));
+    const __m128i a = _mm_and_si128(src, alpha);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_setzero_si128())) == 0xFFFF) continue;
+    if constexpr (kStoresSolid<Kind, Add>) {
+      if ((Kind == 0 || solid) && _mm_movemask_epi8(_mm_cmpeq_epi32(a, alpha)) == 0xFFFF) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), Kind == 0 ? src : solid_v);
+        continue;
+      }
+    }
     const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
-    const __m128i lo = two(_mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(dst, zero));
-    const __m128i hi = two(_mm_unpackhi_epi8(src, zero), _mm_unpackhi_epi8(dst, zero));
-    const __m128i out = _mm_packus_epi16(lo, hi);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), Add ? _mm_adds_epu8(dst, out) : out);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), blend_quad<Kind, Add>(src, dst, m));
   }
   return x;
 #else
-  (void)sp, (void)d, (void)n, (void)mod;
+  (void)sp, (void)d, (void)n, (void)mod, (void)solid;
   return 0;
 #endif
 }
@@ -302,15 +307,24 @@ __attribute__((target("avx2"))) inline __m256i two_of_eight(__m256i s, __m256i d
 }
 
 template <int Kind, bool Add, bool Reversed>
-__attribute__((target("avx2"))) int draw_octs(const Uint32* sp, Uint32* d, int n, Uint32 mod) {
+__attribute__((target("avx2"))) int draw_octs(const Uint32* sp, Uint32* d, int n, Uint32 mod, Uint32 solid) {
   const __m256i zero = _mm256_setzero_si256();
   const __m256i m = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(mod)), zero);
   const __m256i reverse = _mm256_set_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m256i solid_v = _mm256_set1_epi32(static_cast<int>(solid));
   int x = 0;
   for (; x + 8 <= n; x += 8) {
     __m256i src = Reversed
                       ? _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(sp - x - 7)), reverse)
                       : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sp + x));
+    if (_mm256_testz_si256(src, alpha)) continue;
+    if constexpr (kStoresSolid<Kind, Add>) {
+      if ((Kind == 0 || solid) && _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(src, alpha), alpha)) == -1) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), Kind == 0 ? src : solid_v);
+        continue;
+      }
+    }
     if constexpr (Kind == 2) src = _mm256_or_si256(src, _mm256_set1_epi32(0x00FFFFFF));
     const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + x));
     // Unpacking and packing work within each 128-bit half, so the pixels keep their order.
@@ -320,7 +334,7 @@ __attribute__((target("avx2"))) int draw_octs(const Uint32* sp, Uint32* d, int n
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), Add ? _mm256_adds_epu8(dst, out) : out);
   }
   // A last four in one call with the eights.
-  if (x + 4 <= n) x += draw_quads<Kind, Add, Reversed>(Reversed ? sp - x : sp + x, d + x, 4, mod);
+  if (x + 4 <= n) x += draw_quads<Kind, Add, Reversed>(Reversed ? sp - x : sp + x, d + x, 4, mod, solid);
   return x;
 }
 
@@ -330,11 +344,11 @@ const bool kHaveAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2") != 
 
 // Draws as many pixels of a run as the widest vector path takes; returns how many.
 template <int Kind, bool Add, bool Reversed>
-inline int draw_vector(const Uint32* sp, Uint32* d, int n, Uint32 mod) {
+inline int draw_vector(const Uint32* sp, Uint32* d, int n, Uint32 mod, Uint32 solid) {
 #if defined(GAME_RENDER_AVX2)
-  if (n >= 8 && kHaveAvx2) return draw_octs<Kind, Add, Reversed>(sp, d, n, mod);
+  if (n >= 8 && kHaveAvx2) return draw_octs<Kind, Add, Reversed>(sp, d, n, mod, solid);
 #endif
-  return draw_quads<Kind, Add, Reversed>(sp, d, n, mod);
+  return draw_quads<Kind, Add, Reversed>(sp, d, n, mod, solid);
 }
 
 inline Uint32 add_pixel(Uint32 d, Uint32 sr, Uint32 sg, Uint32 sb, Uint32 sa) {
@@ -894,7 +908,7 @@ class SdlRenderer final : public Renderer {
 
   // Blends `src`'s part `s` with its top-left at (dx, dy), every pixel modulated by the colour.
   // A Mask source is white with coverage in its alpha (text), so the colour stands for its own.
-  // Only the raster's covered runs are visited; opaque runs of a plain blend are copied.
+  // Only the raster's covered runs are visited.
   enum class Source { Plain, Modulated, Mask };
   template <Source Kind, bool Add>
   static void blend_run(const Uint32* sp, int step, Uint32* row, int n, Uint32 mr, Uint32 mg, Uint32 mb,
@@ -938,8 +952,9 @@ class SdlRenderer final : public Renderer {
   static void draw_rows(const Spans& spans, const SDL_Surface* img, Uint8* base, int pitch, const SDL_Rect& s,
                         int dx, int dy, const SDL_Rect& a, Uint32 mr, Uint32 mg, Uint32 mb, Uint32 ma) {
     constexpr int kind = Kind == Source::Plain ? 0 : Kind == Source::Modulated ? 1 : 2;
-    constexpr bool copy_opaque = Kind == Source::Plain && !Add;
     const Uint32 mod = (ma << 24) | (mr << 16) | (mg << 8) | mb;
+    // An opaque mask pixel in an opaque colour is that colour.
+    const Uint32 solid = Kind == Source::Mask && ma == 255 ? mod : 0;
     const Spans::Run* const runs = spans.runs.data();
     const uint32_t* const rows = spans.rows.data();
     const auto* const pixels = static_cast<const Uint8*>(img->pixels);
@@ -970,22 +985,14 @@ class SdlRenderer final : public Renderer {
         const int n = hi - lo;
         if constexpr (!Flip) {
           Uint32* out = row + shift + lo;
-          if (copy_opaque && run.opaque) {
-            std::memcpy(out, in + lo, size_t(n) * 4);
-          } else {
-            const int done = draw_vector<kind, Add, false>(in + lo, out, n, mod);
-            blend_run<Kind, Add>(in + lo + done, 1, out + done, n - done, mr, mg, mb, ma);
-          }
+          const int done = draw_vector<kind, Add, false>(in + lo, out, n, mod, solid);
+          blend_run<Kind, Add>(in + lo + done, 1, out + done, n - done, mr, mg, mb, ma);
         } else {
           // The run is walked backwards.
           Uint32* out = row + shift - (hi - 1);
           const Uint32* from = in + hi - 1;
-          if (copy_opaque && run.opaque) {
-            for (int i = 0; i < n; ++i) out[i] = from[-i];
-          } else {
-            const int done = draw_vector<kind, Add, true>(from, out, n, mod);
-            blend_run<Kind, Add>(from - done, -1, out + done, n - done, mr, mg, mb, ma);
-          }
+          const int done = draw_vector<kind, Add, true>(from, out, n, mod, solid);
+          blend_run<Kind, Add>(from - done, -1, out + done, n - done, mr, mg, mb, ma);
         }
       }
     }
