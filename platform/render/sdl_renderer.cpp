@@ -231,11 +231,11 @@ constexpr bool kStoresSolid = !Add && (Kind == 0 || Kind == 2);
 // Four pixels in 16-bit lanes (two a register) blended onto their destination pixels.
 template <int Kind, bool Add>
 inline __m128i blend_quad(__m128i src, __m128i dst, __m128i m) {
-  const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), full = _mm_set1_epi16(255);
+  const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
   const __m128i alpha_lane = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
   const __m128i colour_lanes = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
-  // (v + 1 + (v >> 8)) >> 8 in 16-bit lanes is v / 255 for v up to 255 * 255.
-  const auto div = [&](__m128i v) { return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8); };
+  // The high half of v * 0x8081, shifted down 7 more, is v / 255 for every v up to 255 * 255.
+  const auto div = [&](__m128i v) { return _mm_srli_epi16(_mm_mulhi_epu16(v, _mm_set1_epi16(short(0x8081))), 7); };
   const auto two = [&](__m128i s, __m128i d) {
     if constexpr (Kind != 0) s = div(_mm_mullo_epi16(s, m));
     const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);  // alpha in every lane
@@ -289,7 +289,7 @@ inline int draw_quads(const Uint32* sp, Uint32* d, int n, Uint32 mod, Uint32 sol
 #if defined(GAME_RENDER_AVX2)
 // draw_quads eight pixels at a time, for processors with AVX2 (picked at run time; the same bytes).
 __attribute__((target("avx2"))) inline __m256i div255_8(__m256i v) {
-  return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(v, _mm256_set1_epi16(1)), _mm256_srli_epi16(v, 8)), 8);
+  return _mm256_srli_epi16(_mm256_mulhi_epu16(v, _mm256_set1_epi16(short(0x8081))), 7);
 }
 
 template <int Kind, bool Add>
