@@ -769,13 +769,16 @@ class SdlRenderer final : public Renderer {
  private:
   enum class Mode { Blend, Add, Copy };
 
-  // One remembered answer of the exact-size cache.
-  static constexpr int kMemoBits = 10;
+  // One remembered answer of the exact-size cache, in sets of four: a battle draws a few thousand
+  // sprite strings a frame, and one slot each would have them push each other out.
+  static constexpr int kMemoSetBits = 10, kMemoWays = 4;
   struct ExactMemo {
     std::string sprite;
+    const char* addr = nullptr;  // the asking string's characters, a quick first test
     int w = 0, h = 0;
     Raster* raster = nullptr;  // null: empty
     LruCache<Raster>::Handle at{};
+    uint64_t used = 0;
   };
 
   static Uint32 decode_utf8(const std::string& s, size_t& i) {
@@ -1154,11 +1157,16 @@ class SdlRenderer final : public Renderer {
       for (ExactMemo& m : exact_memo_) m.raster = nullptr;
       memo_removals_ = sprites_.removals();
     }
-    ExactMemo& memo = exact_memo_[memo_slot(sprite, w, h)];
-    if (memo.raster && memo.w == w && memo.h == h && memo.sprite == sprite) {
-      sprites_.touch(memo.at);
-      return memo.raster;
+    ExactMemo* set = &exact_memo_[memo_set(sprite, w, h)];
+    for (int i = 0; i < kMemoWays; ++i) {
+      ExactMemo& m = set[i];
+      if (m.raster && m.addr == sprite.data() && m.w == w && m.h == h && m.sprite == sprite) {
+        m.used = ++memo_clock_;
+        sprites_.touch(m.at);
+        return m.raster;
+      }
     }
+    ExactMemo& memo = memo_victim(set);
     std::string& key = exact_key_;
     key.assign(sprite);
     key += '\x1f';
@@ -1223,24 +1231,36 @@ class SdlRenderer final : public Renderer {
       for (ExactMemo& m : exact_memo_) m.raster = nullptr;
       memo_removals_ = sprites_.removals();
     }
-    ExactMemo& slot = exact_memo_[memo_slot(sprite, w, h)];
+    ExactMemo& slot = memo_victim(&exact_memo_[memo_set(sprite, w, h)]);
     slot.at = at;
     return remember(slot, sprite, w, h, made);
   }
 
-  // A draw's sprite string lives as long as what draws it, so its address picks the memo slot;
-  // the slot still compares the name, so a reused address only misses.
-  static size_t memo_slot(const std::string& sprite, int w, int h) {
+  // A draw's sprite string lives as long as what draws it, so its address picks the memo set;
+  // the entry still compares the name, so a reused address only misses.
+  static size_t memo_set(const std::string& sprite, int w, int h) {
     const uint64_t k = (reinterpret_cast<uintptr_t>(sprite.data()) >> 3) ^ (uint64_t(uint32_t(w)) << 20) ^
                        (uint64_t(uint32_t(h)) << 40);
-    return static_cast<size_t>((k * 0x9E3779B97F4A7C15ull) >> (64 - kMemoBits));
+    return static_cast<size_t>((k * 0x9E3779B97F4A7C15ull) >> (64 - kMemoSetBits)) * kMemoWays;
   }
 
-  static Raster* remember(ExactMemo& m, const std::string& sprite, int w, int h, Raster* r) {
+  // An empty entry of the set, or the one asked for longest ago.
+  static ExactMemo& memo_victim(ExactMemo* set) {
+    ExactMemo* oldest = set;
+    for (int i = 0; i < kMemoWays; ++i) {
+      if (!set[i].raster) return set[i];
+      if (set[i].used < oldest->used) oldest = &set[i];
+    }
+    return *oldest;
+  }
+
+  Raster* remember(ExactMemo& m, const std::string& sprite, int w, int h, Raster* r) {
     m.sprite.assign(sprite);
+    m.addr = sprite.data();
     m.w = w;
     m.h = h;
     m.raster = r;
+    m.used = ++memo_clock_;
     return r;
   }
 
@@ -1531,8 +1551,8 @@ class SdlRenderer final : public Renderer {
   LruCache<Raster> stretched_;
   // Key buffers kept between draws, so a cache lookup allocates nothing.
   std::string exact_key_, rotated_key_, step_key_, stretched_key_, measure_key_, text_key_;
-  std::vector<ExactMemo> exact_memo_ = std::vector<ExactMemo>(size_t(1) << kMemoBits);
-  uint64_t memo_removals_ = 0;
+  std::vector<ExactMemo> exact_memo_ = std::vector<ExactMemo>(size_t(kMemoWays) << kMemoSetBits);
+  uint64_t memo_removals_ = 0, memo_clock_ = 0;
   std::unordered_map<std::string, SizeTrack> tracks_;
   std::unordered_map<std::string, TexturePtr> png_textures_;
   LruCache<Raster> texts_;
