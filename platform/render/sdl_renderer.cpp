@@ -604,6 +604,14 @@ class SdlRenderer final : public Renderer {
 
   void draw_sprite(const std::string& sprite, const Rect& px, const SpriteDraw& o) override {
     if (clipped_out_ || px.w <= 0 || px.h <= 0 || o.fill_amount <= 0) return;
+    // Wholly outside the clip (off screen, say): no raster look-up and no drawing. A turned
+    // sprite stays inside the circle through its corners.
+    Rect reach = px;
+    if (o.rotation != 0) {
+      const float r = std::sqrt(px.w * px.w + px.h * px.h) / 2;
+      reach = {px.x + px.w / 2 - r, px.y + px.h / 2 - r, 2 * r, 2 * r};
+    }
+    if (!may_touch(reach, 2)) return;
     const Color base{std::min(o.tint.r, 1.0f), std::min(o.tint.g, 1.0f), std::min(o.tint.b, 1.0f), o.tint.a};
     const Color extra{std::max(o.tint.r - 1, 0.0f), std::max(o.tint.g - 1, 0.0f), std::max(o.tint.b - 1, 0.0f),
                       o.tint.a};
@@ -671,6 +679,12 @@ class SdlRenderer final : public Renderer {
 
   void draw_text(const std::string& utf8, float x, float y, const TextStyle& style) override {
     if (clipped_out_ || utf8.empty() || style.color.a <= 0) return;
+    // Text starting right of or below the clip, or ending above it, shows nothing; its width is
+    // not known before it is laid out, so text left of the clip is drawn and clipped. A line is
+    // less than twice the size high, and glyphs reach back a little before their pen.
+    const SDL_Rect& c = current_clip();
+    const float margin = style.size / 2.0f + 2;
+    if (x - margin >= c.x + c.w || y - margin >= c.y + c.h || y + 2.0f * style.size + margin <= c.y) return;
     // Whole pixels keep glyph edges crisp.
     const int ix = static_cast<int>(std::lround(x)), iy = static_cast<int>(std::lround(y));
     if (glyph_text(utf8)) {
@@ -858,6 +872,12 @@ class SdlRenderer final : public Renderer {
   }
 
   const SDL_Rect& current_clip() const { return clips_.empty() ? frame_clip_ : clips_.back(); }
+
+  // Whether a rect, grown by `margin` pixels for rounding and filtering, reaches into the clip.
+  bool may_touch(const Rect& r, float margin) const {
+    const SDL_Rect& c = current_clip();
+    return r.x - margin < c.x + c.w && r.x + r.w + margin > c.x && r.y - margin < c.y + c.h && r.y + r.h + margin > c.y;
+  }
 
   void apply_clip() {
     const SDL_Rect& c = current_clip();

@@ -428,6 +428,51 @@ TEST_F(OffscreenRenderer, ABlendedSpriteMatchesTheOnePixelBlendOfEveryPixelWhole
   }
 }
 
+TEST_F(OffscreenRenderer, DrawsWhollyOutsideTheClipRasteriseNothingAndTheirEdgesStillShow) {
+  // A 100 x 100 output; the red square is 40 x 40. What reaches in by a pixel is drawn; what stays
+  // out, straight or turned, costs no rasterisation.
+  struct Case {
+    const char* name;
+    Rect at;
+    float rotation;
+    bool shows;
+    std::pair<int, int> probe;  // a pixel it covers when it shows
+  } cases[] = {
+      {"left of the frame", {-45, 30, 40, 40}, 0, false, {0, 50}},
+      {"its last column inside", {-39, 30, 40, 40}, 0, true, {0, 50}},
+      {"below the frame", {30, 104, 40, 40}, 0, false, {50, 99}},
+      {"its first row inside", {30, 99, 40, 40}, 0, true, {50, 99}},
+      {"the same rect turned, its corner reaching in", {-45, 30, 40, 40}, 45, true, {1, 50}},
+      {"turned, wholly out", {-70, 30, 40, 40}, 45, false, {0, 50}},
+  };
+  for (const Case& c : cases) {
+    auto r = make(100, 100);
+    r->begin_frame(kBlack);
+    r->draw_sprite("test/red_square", c.at, {.rotation = c.rotation});
+    r->end_frame();
+    EXPECT_EQ(r->stats().sprite_rasters > 0, c.shows) << c.name;
+    EXPECT_EQ(r->read_pixel(c.probe.first, c.probe.second).r > 0.5f, c.shows) << c.name;
+  }
+  // Text below or right of a clip rasterises no glyph; text reaching into it draws.
+  auto r = make(100, 100);
+  const TextStyle style{.size = 20};
+  r->begin_frame(kBlack);
+  r->push_clip({0, 0, 100, 50});
+  r->draw_text("88", 10, 75, style);
+  r->draw_text("88", 130, 10, style);
+  r->pop_clip();
+  r->end_frame();
+  EXPECT_EQ(r->stats().text_rasters, 0);
+  EXPECT_EQ(r->coverage(), 0.0f);
+  r->begin_frame(kBlack);
+  r->push_clip({0, 0, 100, 50});
+  r->draw_text("88", 10, 40, style);
+  r->pop_clip();
+  r->end_frame();
+  EXPECT_GT(r->stats().text_rasters, 0);
+  EXPECT_GT(r->coverage(), 0.0f) << "the top of the text shows inside the clip";
+}
+
 TEST_F(OffscreenRenderer, AMissingOrBrokenSpriteDrawsAPlaceholderAndIsLoggedOncePerPath) {
   test::LogCapture log;
   auto r = make();
