@@ -319,7 +319,8 @@ result = N('result', FILL, [img(color=[0.05, 0.06, 0.04, 0.7], ray=True), window
             N('btn_close', at(0.5, 0, [0, 40], [320, 100], [0.5, 0]), [img('ui/btn_green', ray=True), BTN]),
             N('close', at(0.5, 0, [0, 40], [320, 100], [0.5, 0]), None, [N('t', FILL, [lab(36, '#FFFFFF', bold=True)])])]),
         N('btns', FILL, None, [
-            N('btn_moreGem', at(0.5, 0, [0, 160], [440, 100], [0.5, 0]), [img('ui/btn_orange', ray=True), BTN], [
+            # Between the close button and the last row, clear of both.
+            N('btn_moreGem', at(0.5, 0, [0, 148], [440, 96], [0.5, 0]), [img('ui/btn_orange', ray=True), BTN], [
                 N('icon', at(0, 0.5, [24, 0], [56, 56], [0, 0.5]), [img('ui/battle/icon_play', preserve_aspect=True)], active=False),
                 N('gem', at(0, 0.5, [30, 0], [52, 52], [0, 0.5]), [img('ui/icon_gem_large', preserve_aspect=True)]),
                 N('t', R([0, 0], [1, 1], [0.5, 0.5], [26, 2], [-100, -16]), [lab(32, '#FFFFFF', bold=True)])], active=False)])])], active=False)
