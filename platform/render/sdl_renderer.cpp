@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -680,11 +681,10 @@ class SdlRenderer final : public Renderer {
   void draw_text(const std::string& utf8, float x, float y, const TextStyle& style) override {
     if (clipped_out_ || utf8.empty() || style.color.a <= 0) return;
     // Text starting right of or below the clip, or ending above it, shows nothing; its width is
-    // not known before it is laid out, so text left of the clip is drawn and clipped. A line is
-    // less than twice the size high, and glyphs reach back a little before their pen.
-    const SDL_Rect& c = current_clip();
-    const float margin = style.size / 2.0f + 2;
-    if (x - margin >= c.x + c.w || y - margin >= c.y + c.h || y + 2.0f * style.size + margin <= c.y) return;
+    // not known before it is laid out, so it counts as reaching right without end. A line is less
+    // than twice the size high, and glyphs reach back a little before their pen.
+    const float unbounded = std::numeric_limits<float>::infinity();
+    if (!may_touch({x, y, unbounded, 2.0f * style.size}, style.size / 2.0f + 2)) return;
     // Whole pixels keep glyph edges crisp.
     const int ix = static_cast<int>(std::lround(x)), iy = static_cast<int>(std::lround(y));
     if (glyph_text(utf8)) {
