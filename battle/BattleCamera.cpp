@@ -1,16 +1,15 @@
 #include "battle/BattleCamera.h"
 
+#include "kit/reset_registry.h"
+#include "kit/v.h"
 #include "platform/app/screen.h"
 #include "platform/world/camera.h"
-#include "shell/reset_registry.h"
-#include "shell/v.h"
 
 namespace game {
 namespace {
 
 // The size kept while the scene has no camera (tests of the windows alone).
 float g_size = 5.5f;
-const bool registered = ResetRegistry::add("BattleCamera", &BattleCamera::Reset);
 
 eng::Camera* cam() { return eng::Camera::main(); }
 

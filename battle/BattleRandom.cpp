@@ -2,14 +2,13 @@
 
 #include <utility>
 
+#include "kit/reset_registry.h"
 #include "platform/core/random.h"
-#include "shell/reset_registry.h"
 
 namespace game {
 namespace {
 
 std::deque<float> g_script;
-const bool registered = ResetRegistry::add("BattleRandom", &BattleRandom::Reset);
 
 }  // namespace
 

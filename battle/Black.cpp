@@ -1,19 +1,17 @@
 #include "battle/Black.h"
 
 #include "battle/StageManager.h"
+#include "kit/SelfHider_window.h"
+#include "kit/TimeCallback.h"
+#include "kit/reset_registry.h"
+#include "kit/tool.h"
+#include "kit/v.h"
 #include "platform/ui/animator.h"
-#include "shell/SelfHider_window.h"
-#include "shell/TimeCallback.h"
-#include "shell/reset_registry.h"
-#include "shell/tool.h"
-#include "shell/v.h"
 
 namespace game {
-namespace {
-const bool registered = ResetRegistry::add("Black", [] {
-  Black::tr = {};
-  Black::anim = {};
-});
+void Black::Reset() {
+  tr = {};
+  anim = {};
 }
 
 void Black::Pre() {

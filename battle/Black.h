@@ -11,6 +11,7 @@ class Black {
 
   // Binds the overlay "black" under the UI root and hides it.
   static void Pre();
+  static void Reset();
   // Shows the overlay for 3 s, plays "fade" and calls StageManager::Begin 1.7 s later (battle time).
   static void Set_startIngame();
   static constexpr float kBeginSeconds = 1.7f;

@@ -11,11 +11,11 @@
 #include "battle/SpriteOrders.h"
 #include "battle/Unit.h"
 #include "battle/Unit_attack.h"
+#include "kit/SelfHider.h"
+#include "kit/Sound.h"
+#include "kit/states.h"
+#include "kit/v.h"
 #include "platform/core/time.h"
-#include "shell/SelfHider.h"
-#include "shell/Sound.h"
-#include "shell/states.h"
-#include "shell/v.h"
 
 namespace game {
 namespace {

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "battle/Pool.h"
-#include "shell/Sound.h"
-#include "shell/debug.h"
-#include "shell/tool.h"
+#include "kit/Sound.h"
+#include "kit/debug.h"
+#include "kit/tool.h"
 
 namespace game {
 

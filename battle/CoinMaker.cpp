@@ -5,11 +5,11 @@
 #include "data/json_config.h"
 #include "data/json_unit.h"
 #include "data/userData.h"
+#include "kit/states.h"
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/ui/image.h"
-#include "shell/states.h"
 
 namespace game {
 

@@ -10,10 +10,10 @@
 #include "battle/Unit_anim.h"
 #include "battle/Unit_info.h"
 #include "battle/Unit_var.h"
+#include "kit/states.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/world/physics.h"
-#include "shell/states.h"
 
 namespace game {
 namespace {

@@ -9,13 +9,13 @@
 #include "data/Resource.h"
 #include "data/json.h"
 #include "data/json_unit.h"
+#include "kit/Dialog.h"
+#include "kit/Sound.h"
+#include "kit/tool.h"
+#include "kit/v.h"
 #include "platform/core/log.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
-#include "shell/Dialog.h"
-#include "shell/Sound.h"
-#include "shell/tool.h"
-#include "shell/v.h"
 
 namespace game {
 namespace {

@@ -1,11 +1,10 @@
 #include "battle/Dialog_reserrect.h"
 
-#include "shell/Dialog.h"
-#include "shell/reset_registry.h"
+#include "kit/Dialog.h"
+#include "kit/reset_registry.h"
 
 namespace game {
 namespace {
-const bool registered = ResetRegistry::add("Dialog_reserrect", &Dialog_reserrect::Reset);
 }  // namespace
 
 void Dialog_reserrect::Show_reserrect() {

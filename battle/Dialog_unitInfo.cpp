@@ -10,21 +10,20 @@
 #include "data/json_unit.h"
 #include "data/json_upgrade_item.h"
 #include "data/userData.h"
+#include "kit/Dialog_system.h"
+#include "kit/Sound.h"
+#include "kit/reset_registry.h"
+#include "kit/states.h"
+#include "kit/tool.h"
+#include "kit/v.h"
 #include "platform/core/log.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
-#include "shell/Dialog_system.h"
-#include "shell/Sound.h"
-#include "shell/reset_registry.h"
-#include "shell/states.h"
-#include "shell/tool.h"
-#include "shell/v.h"
 
 namespace game {
 namespace {
 
-const bool registered = ResetRegistry::add("Dialog_unitInfo", &Dialog_unitInfo::Reset);
 
 bool contains(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 

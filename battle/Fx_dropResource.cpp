@@ -7,16 +7,16 @@
 #include "battle/Result.h"
 #include "battle/battleui_calls.h"
 #include "data/Resource.h"
+#include "kit/SelfMover.h"
+#include "kit/Sound.h"
+#include "kit/states.h"
+#include "kit/v.h"
+#include "platform/app/screen.h"
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/res/resources.h"
-#include "platform/app/screen.h"
 #include "platform/ui/ui_system.h"
-#include "shell/SelfMover.h"
-#include "shell/Sound.h"
-#include "shell/states.h"
-#include "shell/v.h"
 
 namespace game {
 

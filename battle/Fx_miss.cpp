@@ -3,9 +3,9 @@
 #include "battle/Fx_worldUI.h"
 #include "battle/Pool.h"
 #include "data/json.h"
+#include "kit/Sound.h"
+#include "kit/tool.h"
 #include "platform/core/scene.h"
-#include "shell/Sound.h"
-#include "shell/tool.h"
 
 namespace game {
 

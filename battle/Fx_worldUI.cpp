@@ -2,13 +2,13 @@
 
 #include "battle/BattleCamera.h"
 #include "battle/Pool.h"
+#include "kit/tool.h"
 #include "platform/core/scene.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/canvas.h"
-#include "platform/ui/ui_element.h"
 #include "platform/ui/label.h"
+#include "platform/ui/ui_element.h"
 #include "platform/ui/ui_system.h"
-#include "shell/tool.h"
 
 namespace game {
 

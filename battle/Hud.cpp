@@ -1,10 +1,10 @@
 #include "battle/Hud.h"
 
 #include "battle/Hud_battle.h"
-#include "battle/Units_produce_camp.h"
-#include "battle/Units_produce_unit.h"
 #include "battle/Unit.h"
 #include "battle/Units.h"
+#include "battle/Units_produce_camp.h"
+#include "battle/Units_produce_unit.h"
 #include "battle/Units_upgrade.h"
 #include "battle/Wave.h"
 #include "battle/battleui_calls.h"
@@ -13,29 +13,27 @@
 #include "data/json.h"
 #include "data/prefs.h"
 #include "data/userData.h"
-#include "lobby/Dialog_collection.h"
-#include "lobby/Lobby_leader.h"
+#include "kit/Dialog.h"
+#include "kit/Sound.h"
+#include "kit/Tutorial.h"
+#include "kit/debug.h"
+#include "kit/reset_registry.h"
+#include "kit/seam.h"
+#include "kit/states.h"
+#include "kit/tool.h"
+#include "kit/v.h"
 #include "platform/core/log.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
-#include "shell/Dialog.h"
-#include "shell/Setting.h"
-#include "shell/Sound.h"
-#include "shell/Tutorial.h"
-#include "shell/debug.h"
-#include "shell/reset_registry.h"
-#include "shell/states.h"
-#include "shell/tool.h"
-#include "shell/v.h"
 
 namespace game {
 namespace {
 
-hud_calls g_calls = hud_calls::defaults();
+Seam<hud_calls> g_seam{hud_calls::defaults()};
+hud_calls& g_calls = g_seam.calls();
 
-const bool registered = ResetRegistry::add("Hud", &Hud::Reset);
 
 eng::GameObject* node(eng::GameObject* from, std::string_view path) {
   if (!from) return nullptr;
@@ -137,20 +135,21 @@ hud_calls hud_calls::defaults() {
       .Units_BackHome = &Units::BackHome,
       .Units_PauseMoving = &Units::PauseMoving,
       .Dialog_Show_sellUnit = &Dialog::Show_sellUnit,
-      .Setting_Show = &Setting::Show,
+      .Setting_Show = none,
       .Rank_Show = none,
       .Shop_Show = none,
       .Quest_Show = none,
       .Fund_Show = none,
       .Pass_Show = none,
       .Bank_Show = none,
-      .Dialog_collection_Show = &Dialog_collection::Show,
+      .Dialog_collection_Show = none,
       .Dialog_attendance_Show = none,
-      .Lobby_leader_Hide_tip_ideaPiece = &Lobby_leader::Hide_tip_ideaPiece,
+      .Lobby_leader_Hide_tip_ideaPiece = none,
   };
 }
 
 hud_calls& Hud::calls() { return g_calls; }
+void Hud::install_calls(hud_calls c) { g_seam.install(std::move(c)); }
 
 void Hud::Pre() {
   eng::GameObject* ui = v::trUI();
@@ -415,7 +414,7 @@ void Hud::Press_collection() { g_calls.Dialog_collection_Show(); }
 void Hud::Press_attendance() { g_calls.Dialog_attendance_Show(); }
 
 void Hud::Reset() {
-  g_calls = hud_calls::defaults();
+  g_seam.reset();
   tr = trCommon = tr_battle = tr_menu = tr_resource = trFxDmg = {};
   trProgress_wave = trBtn_nextWave = {};
   trBtn_holdAll = trBtn_selectAll = trBtn_backHome = trBtn_produce_camp = trBtn_produce_unit = trBtn_upgrade =

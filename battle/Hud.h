@@ -108,6 +108,8 @@ class Hud {
   static bool isActive(const eng::GameObject* btn);
 
   static hud_calls& calls();
+  // The composition root adds the calls into other layers; Reset returns to them.
+  static void install_calls(hud_calls c);
   static void Reset();
 };
 

@@ -3,12 +3,12 @@
 #include "battle/Hud.h"
 #include "data/json.h"
 #include "data/userData.h"
+#include "kit/Sound.h"
+#include "kit/tool.h"
+#include "kit/v.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
-#include "shell/Sound.h"
-#include "shell/tool.h"
-#include "shell/v.h"
 
 namespace game {
 namespace {

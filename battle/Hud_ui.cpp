@@ -2,7 +2,7 @@
 
 #include "battle/Hud.h"
 #include "data/Resource.h"
-#include "shell/tool.h"
+#include "kit/tool.h"
 
 namespace game {
 

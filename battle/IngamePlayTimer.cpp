@@ -1,7 +1,7 @@
 #include "battle/IngamePlayTimer.h"
 
+#include "kit/states.h"
 #include "platform/core/time.h"
-#include "shell/states.h"
 
 namespace game {
 

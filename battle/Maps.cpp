@@ -5,13 +5,13 @@
 #include "battle/BattleRandom.h"
 #include "battle/SpriteHider.h"
 #include "data/userData.h"
+#include "kit/debug.h"
+#include "kit/tool.h"
+#include "kit/v.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/res/resources.h"
 #include "platform/world/navigation.h"
-#include "shell/debug.h"
-#include "shell/tool.h"
-#include "shell/v.h"
 
 namespace game {
 namespace {

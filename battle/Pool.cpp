@@ -5,14 +5,14 @@
 
 #include "battle/Bullet.h"
 #include "battle/StageManager.h"
+#include "kit/SelfHider.h"
+#include "kit/v.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/res/resources.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/label.h"
 #include "platform/world/sprite_renderer.h"
-#include "shell/SelfHider.h"
-#include "shell/v.h"
 
 namespace game {
 namespace {

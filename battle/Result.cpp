@@ -15,31 +15,30 @@
 #include "data/json.h"
 #include "data/json_config.h"
 #include "data/json_map.h"
-#include "economy/ChainAds.h"
-#include "economy/Quest.h"
 #include "data/userData.h"
-#include "lobby/Lobby.h"
+#include "kit/FxQueueManager.h"
+#include "kit/SelfHider_window.h"
+#include "kit/Sound.h"
+#include "kit/config_sys.h"
+#include "kit/debug.h"
+#include "kit/kit_calls.h"
+#include "kit/reset_registry.h"
+#include "kit/seam.h"
+#include "kit/states.h"
+#include "kit/tool.h"
+#include "kit/v.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
-#include "shell/FxQueueManager.h"
-#include "shell/SelfHider_window.h"
-#include "shell/Sound.h"
-#include "shell/config_sys.h"
-#include "shell/debug.h"
-#include "shell/reset_registry.h"
-#include "shell/states.h"
-#include "shell/tool.h"
-#include "shell/v.h"
 
 namespace game {
 namespace {
 
-result_calls g_calls = result_calls::defaults();
+Seam<result_calls> g_seam{result_calls::defaults()};
+result_calls& g_calls = g_seam.calls();
 
-const bool registered = ResetRegistry::add("Result", &Result::Reset);
 
 // Runs one step of the result; a failure is logged and the next step still runs.
 void step(const char* name, const std::function<void()>& fn) {
@@ -92,12 +91,12 @@ result_calls result_calls::defaults() {
       .UniqueIds_Reset = &UniqueIds::Reset,
       .remove_speed_selector = &TimeManager::RemoveFromHud,
       .StageManager_End = &StageManager::End,
-      .Lobby_Show = [] { eng::spawn(Lobby::Show()); },
+      .Lobby_Show = none,
       .Rank_Post = none,
       .Post_call = none,
-      .Quest_Progress = &Quest::Progress,
+      .Quest_Progress = &::game::Quest_Progress,
       .Tracking_clearMap = [](int id) { debug::show("@ clear map " + tool::StrN(id)); },
-      .ChainAds_Check_btnFly = &ChainAds::Check_btnFly,
+      .ChainAds_Check_btnFly = none,
       .Show_rewardResource = &Fx::Show_rewardResource,
       .playtime =
           [] {
@@ -116,6 +115,7 @@ result_calls result_calls::defaults() {
 }
 
 result_calls& Result::calls() { return g_calls; }
+void Result::install_calls(result_calls c) { g_seam.install(std::move(c)); }
 
 float Result::playtime() {
   try {
@@ -254,7 +254,7 @@ eng::Task<void> Result::Show_task(std::string r) {
   // The experience is credited with the result and saved with it below, so leaving the app while
   // the window is open loses nothing, and the close does not pay it again.
   step("crediting the experience", [] {
-    Lobby::set_exp(Lobby::exp() + finalExp);
+    userData::set_exp_leader(userData::exp_leader() + finalExp);
     isExpCredited = true;
   });
 
@@ -345,7 +345,7 @@ void Result::Press_close() {
 void Result::Init_stage() {
   step("tearing the battle down", [] { g_calls.StageManager_End(); });
   if (!isExpCredited) {
-    Lobby::set_exp(Lobby::exp() + finalExp);
+    userData::set_exp_leader(userData::exp_leader() + finalExp);
     isExpCredited = true;
   }
   if (resultType == "clear") {
@@ -369,7 +369,7 @@ void Result::Hide() {
 }
 
 void Result::Reset() {
-  g_calls = result_calls::defaults();
+  g_seam.reset();
   gatherCoins = _killCount = gatherGems = maxWave = exp_leader = finalExp = moreGem = 0;
   resultType.clear();
   isPress_moreGem = isMoreGemPaid = isExpCredited = isNewRecord = false;

@@ -83,6 +83,8 @@ class Result {
 
   static bool isOpen();
   static result_calls& calls();
+  // The composition root adds the calls into other layers; Reset returns to them.
+  static void install_calls(result_calls c);
   static void Reset();
 };
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "battle/BattleCamera.h"
+#include "kit/states.h"
 #include "platform/app/screen.h"
 #include "platform/input/input.h"
-#include "shell/states.h"
 
 namespace game {
 

@@ -1,10 +1,10 @@
 #include "battle/ScreenZoom.h"
 
 #include "battle/BattleCamera.h"
+#include "kit/states.h"
 #include "platform/app/screen.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
-#include "shell/states.h"
 
 namespace game {
 

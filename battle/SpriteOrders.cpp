@@ -1,7 +1,7 @@
 #include "battle/SpriteOrders.h"
 
 #include "battle/Unit.h"
-#include "shell/states.h"
+#include "kit/states.h"
 
 namespace game {
 

@@ -25,22 +25,23 @@
 #include "data/json_config.h"
 #include "data/json_unit.h"
 #include "data/userData.h"
-#include "economy/ChainAds.h"
-#include "economy/Quest.h"
-#include "lobby/Lobby.h"
+#include "kit/Sound.h"
+#include "kit/Tutorial.h"
+#include "kit/debug.h"
+#include "kit/kit_calls.h"
+#include "kit/reset_registry.h"
+#include "kit/seam.h"
+#include "kit/states.h"
+#include "kit/tool.h"
+#include "kit/v.h"
 #include "platform/core/log.h"
-#include "shell/Sound.h"
-#include "shell/Tutorial.h"
-#include "shell/debug.h"
-#include "shell/reset_registry.h"
-#include "shell/states.h"
-#include "shell/tool.h"
-#include "shell/v.h"
 
 namespace game {
 namespace {
+Seam<stage_calls> g_stage;
+}  // namespace
+namespace {
 
-const bool registered = ResetRegistry::add("StageManager", &StageManager::Reset);
 
 bool active(const eng::Ref<eng::GameObject>& r) {
   eng::GameObject* o = r.get();
@@ -108,8 +109,8 @@ void StageManager::New() {
 
 void StageManager::Begin() {
   states::stateScene = "battle";
-  ChainAds::Check_btnFly();
-  Lobby::Hide();
+  g_stage.calls().ChainAds_Check_btnFly();
+  g_stage.calls().Lobby_Hide();
   rewardedCount = 0;
   if (eng::GameObject* sys = v::trSystem()) {
     Wave* w = sys->get_component<Wave>();
@@ -124,11 +125,12 @@ void StageManager::Begin() {
   Units::Make_newUnit(0, first);
   IncreasePopulation(first);
   Hud_ui::Set_forIngame();
-  if (ScreenZoom* z = v::screenZoom()) z->ZoomOut();
+  if (eng::GameObject* sys = v::trSystem())
+    if (auto* z = sys->get_component<ScreenZoom>()) z->ZoomOut();
   if (eng::GameObject* sys = v::trSystem()) sys->add_component<IngamePlayTimer>();
   userData::set_playcount(userData::playcount() + 1);
   Sound::PlayBgm("battle");
-  Quest::Progress(8);
+  Quest_Progress(8);
   const int d = static_cast<int>(userData::clearedMapIds().size()) - userData::selectedMapId();
   rewardWeight = RewardWeightFor(d);
   if (!Tutorial::isTutorialClear()) {
@@ -188,7 +190,11 @@ void StageManager::End() {
   guarded("v.comps", [] { v::ClearComps(); });
 }
 
+stage_calls& StageManager::calls() { return g_stage.calls(); }
+void StageManager::install_calls(stage_calls c) { g_stage.install(std::move(c)); }
+
 void StageManager::Reset() {
+  g_stage.reset();
   _population = 0;
   _coin = 0;
   isReserrected = false;

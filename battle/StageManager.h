@@ -1,8 +1,19 @@
 // One battle's road from the lobby's start to the result: New, Begin, then Clear or Fail, then End;
 // and the battle-wide state every battle part reads (coins, population, the standing camp).
 #pragma once
+#include <functional>
 
 namespace game {
+
+// What a battle's road calls in the lobby, the economy and the analytics; the composition root
+// fills it, tests swap in recorders.
+struct stage_calls {
+  std::function<void()> Lobby_Hide = [] {};
+  std::function<void()> ChainAds_Check_btnFly = [] {};
+  // The analytics hooks of a wave set up and a wave ended.
+  std::function<void()> anal_Tracking_startWave = [] {};
+  std::function<void()> anal_Tracking_endWave = [] {};
+};
 
 class StageManager {
  public:
@@ -42,6 +53,8 @@ class StageManager {
   // The gem drops' weight for the map's distance from the frontier (cleared maps - selected map).
   static float RewardWeightFor(int distance);
 
+  static stage_calls& calls();
+  static void install_calls(stage_calls c);
   static void Reset();
 
  private:

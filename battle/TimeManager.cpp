@@ -1,11 +1,11 @@
 #include "battle/TimeManager.h"
 
+#include "kit/tool.h"
+#include "kit/v.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
-#include "shell/tool.h"
-#include "shell/v.h"
 
 namespace game {
 namespace {

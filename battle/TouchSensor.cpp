@@ -10,6 +10,12 @@
 #include "battle/Unit_anim.h"
 #include "battle/Units.h"
 #include "data/userData.h"
+#include "kit/SelfHider.h"
+#include "kit/Tutorial.h"
+#include "kit/debug.h"
+#include "kit/reset_registry.h"
+#include "kit/states.h"
+#include "kit/v.h"
 #include "platform/app/screen.h"
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
@@ -19,18 +25,11 @@
 #include "platform/ui/ui_system.h"
 #include "platform/world/navigation.h"
 #include "platform/world/physics.h"
-#include "shell/SelfHider.h"
-#include "shell/Tutorial.h"
-#include "shell/debug.h"
-#include "shell/reset_registry.h"
-#include "shell/states.h"
-#include "shell/v.h"
 
 namespace game {
 namespace {
 
 touch_calls g_calls = touch_calls::defaults();
-const bool registered = ResetRegistry::add("TouchSensor", &TouchSensor::Reset);
 
 eng::Vec2 pointer_view() { return eng::Input::pointer_position(); }
 

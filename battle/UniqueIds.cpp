@@ -1,10 +1,9 @@
 #include "battle/UniqueIds.h"
 
-#include "shell/reset_registry.h"
+#include "kit/reset_registry.h"
 
 namespace game {
 namespace {
-const bool registered = ResetRegistry::add("UniqueIds", &UniqueIds::Reset);
 }
 
 int UniqueIds::get_newId() { return ++last_id; }

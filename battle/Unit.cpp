@@ -16,12 +16,12 @@
 #include "battle/Unit_var.h"
 #include "battle/Units.h"
 #include "battle/check.h"
+#include "kit/Sound.h"
+#include "kit/states.h"
+#include "kit/tool.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/world/physics.h"
-#include "shell/Sound.h"
-#include "shell/states.h"
-#include "shell/tool.h"
 
 namespace game {
 

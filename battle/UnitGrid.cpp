@@ -6,8 +6,8 @@
 
 #include "battle/Unit.h"
 #include "battle/Units.h"
+#include "kit/reset_registry.h"
 #include "platform/core/time.h"
-#include "shell/reset_registry.h"
 
 namespace game {
 namespace {
@@ -76,7 +76,6 @@ void rebuild() {
   }
 }
 
-const bool registered = ResetRegistry::add("UnitGrid", &UnitGrid::Invalidate);
 
 }  // namespace
 

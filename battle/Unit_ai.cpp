@@ -11,11 +11,11 @@
 #include "battle/Unit_var.h"
 #include "battle/Units.h"
 #include "data/userData.h"
+#include "kit/states.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/world/navigation.h"
-#include "shell/states.h"
 
 namespace game {
 namespace {

@@ -5,13 +5,13 @@
 #include "battle/SpriteOrders.h"
 #include "battle/Unit.h"
 #include "data/json.h"
+#include "kit/Sound.h"
+#include "kit/tool.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/ui/animator.h"
 #include "platform/world/particles.h"
 #include "platform/world/sprite_renderer.h"
-#include "shell/Sound.h"
-#include "shell/tool.h"
 
 namespace game {
 namespace {

@@ -16,13 +16,13 @@
 #include "battle/Unit_var.h"
 #include "data/json_enemy.h"
 #include "data/json_unit.h"
+#include "kit/SelfHider.h"
+#include "kit/Sound.h"
+#include "kit/states.h"
+#include "kit/tool.h"
+#include "kit/v.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
-#include "shell/SelfHider.h"
-#include "shell/Sound.h"
-#include "shell/states.h"
-#include "shell/tool.h"
-#include "shell/v.h"
 
 namespace game {
 namespace {

@@ -9,8 +9,8 @@
 #include "battle/Unit_info.h"
 #include "battle/Unit_var.h"
 #include "battle/Units.h"
-#include "shell/Tutorial.h"
-#include "shell/states.h"
+#include "kit/Tutorial.h"
+#include "kit/states.h"
 
 namespace game {
 

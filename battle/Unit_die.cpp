@@ -14,12 +14,12 @@
 #include "battle/Wave.h"
 #include "data/json_unit.h"
 #include "data/userData.h"
-#include "economy/Quest.h"
+#include "kit/SelfHider.h"
+#include "kit/Sound.h"
+#include "kit/kit_calls.h"
+#include "kit/states.h"
+#include "kit/v.h"
 #include "platform/core/time.h"
-#include "shell/SelfHider.h"
-#include "shell/Sound.h"
-#include "shell/states.h"
-#include "shell/v.h"
 
 namespace game {
 
@@ -86,9 +86,9 @@ void Unit_die::Process() {
         if (Wave* w = sys->get_component<Wave>()) w->set_killCount(w->killCount() + 1);
     Result::_killCount += 1;
     userData::set_totalKillCount(userData::totalKillCount() + 1);
-    Quest::Progress(25);
-    Quest::Progress(2);
-    Quest::Progress(11);
+    Quest_Progress(25);
+    Quest_Progress(2);
+    Quest_Progress(11);
   } else {
     Units::Set_unselected(uId);
     if (!u->isCamp()) StageManager::DecreasePopulation(u->unitId());

@@ -3,9 +3,9 @@
 #include "battle/Unit.h"
 #include "battle/Unit_var.h"
 #include "data/json_upgrade_item.h"
+#include "kit/states.h"
+#include "kit/tool.h"
 #include "platform/core/time.h"
-#include "shell/states.h"
-#include "shell/tool.h"
 
 namespace game {
 

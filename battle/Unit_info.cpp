@@ -5,9 +5,9 @@
 #include "battle/Unit.h"
 #include "battle/Unit_ai.h"
 #include "battle/Unit_var.h"
+#include "kit/states.h"
 #include "platform/core/time.h"
 #include "platform/ui/image.h"
-#include "shell/states.h"
 
 namespace game {
 namespace {

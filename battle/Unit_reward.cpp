@@ -11,11 +11,11 @@
 #include "data/json_config.h"
 #include "data/json_upgrade_item.h"
 #include "data/userData.h"
+#include "kit/debug.h"
+#include "kit/tool.h"
+#include "kit/v.h"
 #include "platform/core/scene.h"
 #include "platform/res/resources.h"
-#include "shell/debug.h"
-#include "shell/tool.h"
-#include "shell/v.h"
 
 namespace game {
 namespace {

@@ -10,10 +10,10 @@
 #include "data/json_unit.h"
 #include "data/json_upgrade_item.h"
 #include "data/userData.h"
-#include "lobby/Lobby.h"
+#include "data/userData_ingame.h"
+#include "kit/reset_registry.h"
+#include "kit/tool.h"
 #include "platform/core/log.h"
-#include "shell/reset_registry.h"
-#include "shell/tool.h"
 
 namespace game {
 namespace {
@@ -22,7 +22,6 @@ std::map<std::pair<int, int>, Unit_var::Stats> g_cache;
 unsigned g_gen = 1;
 int g_cacheLeader = 0;
 
-const bool registered = ResetRegistry::add("Unit_var", &Unit_var::ClearStatsCache);
 
 const Record* unit_row(int id) { return json_unit::data().find(tool::StrN(id)); }
 const Record* enemy_row(int id) { return json_enemy::data().find(tool::StrN(id)); }
@@ -115,9 +114,9 @@ Unit_var::Stats Unit_var::Compute(int teamId, int unitId) {
 }
 
 const Unit_var::Stats& Unit_var::Cached(int teamId, int unitId) {
-  if (g_cacheLeader != Lobby::focused_leaderId) {
+  if (g_cacheLeader != userData_ingame::focused_leaderId) {
     ClearStatsCache();
-    g_cacheLeader = Lobby::focused_leaderId;
+    g_cacheLeader = userData_ingame::focused_leaderId;
   }
   auto key = std::make_pair(teamId, unitId);
   auto it = g_cache.find(key);
@@ -131,7 +130,7 @@ void Unit_var::ClearStatsCache() {
 }
 
 const Unit_var::Stats& Unit_var::stats() const {
-  if (!stats_ || stats_gen_ != g_gen || g_cacheLeader != Lobby::focused_leaderId) {
+  if (!stats_ || stats_gen_ != g_gen || g_cacheLeader != userData_ingame::focused_leaderId) {
     stats_ = &Cached(teamId, unitId);
     stats_gen_ = g_gen;
   }

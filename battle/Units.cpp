@@ -20,16 +20,16 @@
 #include "battle/Wave.h"
 #include "battle/check.h"
 #include "data/userData.h"
+#include "kit/Sound.h"
+#include "kit/reset_registry.h"
+#include "kit/states.h"
+#include "kit/tool.h"
+#include "kit/v.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/res/resources.h"
 #include "platform/ui/animator.h"
 #include "platform/world/particles.h"
-#include "shell/Sound.h"
-#include "shell/reset_registry.h"
-#include "shell/states.h"
-#include "shell/tool.h"
-#include "shell/v.h"
 
 namespace game {
 namespace {
@@ -37,7 +37,6 @@ namespace {
 unsigned g_revision = 1;
 Unit* g_base = nullptr;
 
-const bool registered = ResetRegistry::add("Units", &Units::Reset);
 
 void each_registered(const std::map<int, Unit*>& m, void (*fn)(Unit*)) {
   for (auto& [id, u] : m)

@@ -10,21 +10,21 @@
 #include "data/json.h"
 #include "data/json_unit.h"
 #include "data/userData.h"
+#include "kit/SelfHider_window.h"
+#include "kit/Sound.h"
+#include "kit/Toast.h"
+#include "kit/Tutorial.h"
+#include "kit/reset_registry.h"
+#include "kit/screenFitter.h"
+#include "kit/states.h"
+#include "kit/tool.h"
+#include "kit/v.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/res/resources.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
-#include "shell/SelfHider_window.h"
-#include "shell/Sound.h"
-#include "shell/Toast.h"
-#include "shell/Tutorial.h"
-#include "shell/reset_registry.h"
-#include "shell/screenFitter.h"
-#include "shell/states.h"
-#include "shell/tool.h"
-#include "shell/v.h"
 
 namespace game {
 namespace {
@@ -43,11 +43,6 @@ ProduceWindow make_window(bool camp) {
 ProduceWindow g_unit = make_window(false);
 ProduceWindow g_camp = make_window(true);
 
-void reset_both() {
-  g_unit.Reset();
-  g_camp.Reset();
-}
-const bool registered = ResetRegistry::add("Units_produce", &reset_both);
 
 eng::Ref<eng::GameObject> ref(eng::GameObject* o) { return o ? o->ref() : eng::Ref<eng::GameObject>{}; }
 

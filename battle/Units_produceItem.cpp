@@ -12,15 +12,15 @@
 #include "data/json_tech.h"
 #include "data/json_unit.h"
 #include "data/userData.h"
+#include "kit/Sound.h"
+#include "kit/Toast.h"
+#include "kit/Tutorial.h"
+#include "kit/debug.h"
+#include "kit/tool.h"
+#include "kit/v.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
-#include "shell/Sound.h"
-#include "shell/Toast.h"
-#include "shell/Tutorial.h"
-#include "shell/debug.h"
-#include "shell/tool.h"
-#include "shell/v.h"
 
 namespace game {
 namespace {

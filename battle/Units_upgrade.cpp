@@ -5,27 +5,26 @@
 #include "battle/Unit_var.h"
 #include "battle/Units.h"
 #include "battle/Units_upgrade_list.h"
+#include "data/json.h"
 #include "data/json_upgrade_item.h"
 #include "data/userData.h"
+#include "kit/SelfHider_window.h"
+#include "kit/Sound.h"
+#include "kit/Toast.h"
+#include "kit/Tutorial.h"
+#include "kit/reset_registry.h"
+#include "kit/screenFitter.h"
+#include "kit/states.h"
+#include "kit/tool.h"
+#include "kit/v.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/button.h"
-#include "shell/SelfHider_window.h"
-#include "shell/Sound.h"
-#include "shell/Toast.h"
-#include "shell/Tutorial.h"
-#include "data/json.h"
-#include "shell/reset_registry.h"
-#include "shell/screenFitter.h"
-#include "shell/states.h"
-#include "shell/tool.h"
-#include "shell/v.h"
 
 namespace game {
 namespace {
 
-const bool registered = ResetRegistry::add("Units_upgrade", &Units_upgrade::Reset);
 
 void show_close(bool on) {
   if (eng::GameObject* w = Units_upgrade::tr.get())

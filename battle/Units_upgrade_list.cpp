@@ -7,22 +7,21 @@
 #include "data/json.h"
 #include "data/json_upgrade_item.h"
 #include "data/userData.h"
+#include "kit/Sound.h"
+#include "kit/Toast.h"
+#include "kit/Tutorial.h"
+#include "kit/reset_registry.h"
+#include "kit/tool.h"
+#include "kit/v.h"
 #include "platform/core/scene.h"
 #include "platform/res/resources.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
-#include "shell/Sound.h"
-#include "shell/Toast.h"
-#include "shell/Tutorial.h"
-#include "shell/reset_registry.h"
-#include "shell/tool.h"
-#include "shell/v.h"
 
 namespace game {
 namespace {
 
-const bool registered = ResetRegistry::add("Units_upgrade_list", &Units_upgrade_list::Reset);
 
 int saved_level(int id) { return userData::buff("buff_" + json_upgrade_item::key(id)); }
 

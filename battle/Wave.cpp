@@ -13,21 +13,20 @@
 #include "data/json_map.h"
 #include "data/json_wave.h"
 #include "data/userData.h"
-#include "online/anal.h"
+#include "kit/Dialog.h"
+#include "kit/SelfHider_window.h"
+#include "kit/Sound.h"
+#include "kit/Toast.h"
+#include "kit/Tutorial.h"
+#include "kit/debug.h"
+#include "kit/states.h"
+#include "kit/tool.h"
+#include "kit/v.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/label.h"
-#include "shell/Dialog.h"
-#include "shell/SelfHider_window.h"
-#include "shell/Sound.h"
-#include "shell/Toast.h"
-#include "shell/Tutorial.h"
-#include "shell/debug.h"
-#include "shell/states.h"
-#include "shell/tool.h"
-#include "shell/v.h"
 
 namespace game {
 
@@ -59,7 +58,7 @@ void Wave::New() {
   Result::maxWave = 1;
   Hud::Hide_btnNextWave();
   Set_wave();
-  anal::Tracking_startWave();
+  StageManager::calls().anal_Tracking_startWave();
 }
 
 void Wave::Set_wave() {
@@ -138,13 +137,13 @@ void Wave::Spawn(int unitId, float interval, int targetCount) {
 }
 
 void Wave::Next() {
-  anal::Tracking_endWave();
+  StageManager::calls().anal_Tracking_endWave();
   if (levelId + 1 < json_map::max_wave(userData::selectedMapId())) {
     ++levelId;
     Result::maxWave = levelId + 1;
     Set_wave();
     Sound::Playsfx("newWave");
-    anal::Tracking_startWave();
+    StageManager::calls().anal_Tracking_startWave();
   } else {
     StageManager::Clear();
   }

@@ -5,17 +5,17 @@
 #include "battle/StageManager.h"
 #include "battle/Unit.h"
 #include "battle/Units.h"
-#include "shell/reset_registry.h"
+#include "kit/reset_registry.h"
 
 namespace game {
 namespace {
 
 battleui_calls g_calls = battleui_calls::defaults();
 
-void reset() { g_calls = battleui_calls::defaults(); }
-const bool registered = ResetRegistry::add("battleui_calls", &reset);
 
 }  // namespace
+
+void reset_battle_calls() { g_calls = battleui_calls::defaults(); }
 
 battleui_calls battleui_calls::defaults() {
   return battleui_calls{

@@ -40,5 +40,6 @@ struct battleui_calls {
 };
 
 battleui_calls& battle_calls();
+void reset_battle_calls();
 
 }  // namespace game

@@ -37,6 +37,9 @@
 #include "data/json_upgrade_item.h"
 #include "data/json_wave.h"
 #include "data/userData.h"
+#include "kit/reset_registry.h"
+#include "kit/states.h"
+#include "kit/v.h"
 #include "lobby/Lobby.h"
 #include "platform/app/screen.h"
 #include "platform/app/ui_bridge.h"
@@ -52,9 +55,6 @@
 #include "shell/Ingame.h"
 #include "shell/gameStarter.h"
 #include "shell/register_components.h"
-#include "shell/reset_registry.h"
-#include "shell/states.h"
-#include "shell/v.h"
 
 namespace {
 

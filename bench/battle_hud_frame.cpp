@@ -16,6 +16,10 @@
 #include "data/json_config.h"
 #include "data/json_unit.h"
 #include "data/json_upgrade_item.h"
+#include "kit/reset_registry.h"
+#include "kit/states.h"
+#include "kit/tool.h"
+#include "kit/v.h"
 #include "platform/app/screen.h"
 #include "platform/app/ui_bridge.h"
 #include "platform/core/dispatch.h"
@@ -30,10 +34,6 @@
 #include "platform/world/world.h"
 #include "shell/gameStarter.h"
 #include "shell/register_components.h"
-#include "shell/reset_registry.h"
-#include "shell/states.h"
-#include "shell/tool.h"
-#include "shell/v.h"
 
 namespace {
 

@@ -4,6 +4,13 @@
 
 #include "bench/floor.h"
 
+#include "kit/Dialog.h"
+#include "kit/FxQueueManager.h"
+#include "kit/Sound.h"
+#include "kit/Toast.h"
+#include "kit/Waiting.h"
+#include "kit/reset_registry.h"
+#include "kit/v.h"
 #include "platform/app/screen.h"
 #include "platform/audio/audio.h"
 #include "platform/core/dispatch.h"
@@ -13,15 +20,8 @@
 #include "platform/render/renderer.h"
 #include "platform/res/resources.h"
 #include "platform/ui/ui_system.h"
-#include "shell/Dialog.h"
-#include "shell/FxQueueManager.h"
-#include "shell/Sound.h"
-#include "shell/Toast.h"
-#include "shell/Waiting.h"
 #include "shell/gameStarter.h"
 #include "shell/register_components.h"
-#include "shell/reset_registry.h"
-#include "shell/v.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include "data/Resource.h"
 #include "data/nanoo_resource.h"
 #include "data/userData_que_resource.h"
+#include "kit/reset_registry.h"
 #include "platform/backend/embedded_backend.h"
 #include "platform/core/dispatch.h"
 #include "platform/core/log.h"
 #include "platform/io/app_paths.h"
-#include "shell/reset_registry.h"
 
 namespace {
 

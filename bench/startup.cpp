@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "kit/states.h"
 #include "platform/core/dispatch.h"
 #include "platform/core/log.h"
 #include "platform/io/app_paths.h"
@@ -12,7 +13,6 @@
 #include "platform/res/resources.h"
 #include "platform/ui/ui_system.h"
 #include "shell/register_components.h"
-#include "shell/states.h"
 #include "tests/support/fresh_game.h"
 #include "tests/support/instant_startup.h"
 

@@ -1,8 +1,8 @@
 #include "data/Fix.h"
 
 #include "data/userData.h"
+#include "kit/tool.h"
 #include "platform/io/prefs.h"
-#include "shell/tool.h"
 
 namespace game {
 

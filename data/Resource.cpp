@@ -7,22 +7,25 @@
 #include "data/userData.h"
 #include "data/userData_outgame.h"
 #include "data/userData_que_resource.h"
-#include "lobby/Lobby_leader.h"
+#include "kit/seam.h"
+#include "kit/states.h"
+#include "kit/tool.h"
+#include "kit/v.h"
 #include "platform/core/log.h"
 #include "platform/ui/label.h"
-#include "shell/reset_registry.h"
-#include "shell/states.h"
-#include "shell/tool.h"
-#include "shell/v.h"
 
 namespace game {
 namespace {
 
 using que = userData_que_resource;
 
-Resource_calls g_calls = Resource_calls::defaults();
+Seam<Resource_calls> g_seam = [] {
+  Seam<Resource_calls> s;
+  s.install(Resource_calls::defaults());
+  return s;
+}();
+Resource_calls& g_calls = g_seam.calls();
 
-const bool registered = ResetRegistry::add("Resource", &Resource::Reset);
 
 void show(const eng::Ref<eng::GameObject>& o, bool on) {
   if (eng::GameObject* p = o.get()) p->set_active(on);
@@ -75,7 +78,7 @@ struct Binder {
 
 Resource_calls Resource_calls::defaults() {
   return Resource_calls{
-      .Lobby_leader_SetUI_ideaPiece = [] { eng::spawn(Lobby_leader::SetUI_ideaPiece()); },
+      .Lobby_leader_SetUI_ideaPiece = [] {},
       .Fund_Check_new = [] {},
       .userData_Save = [] { return userData::Save(); },
       .StageManager_coin = [] { return 0; },
@@ -85,6 +88,7 @@ Resource_calls Resource_calls::defaults() {
 }
 
 Resource_calls& Resource::calls() { return g_calls; }
+void Resource::install_calls(Resource_calls c) { g_seam.install(std::move(c)); }
 
 bool Resource::isKey(std::string_view key) { return que::isKey(key); }
 
@@ -218,7 +222,7 @@ std::string Resource::StrK(int value) {
 }
 
 void Resource::Reset() {
-  g_calls = Resource_calls::defaults();
+  g_seam.reset();
   tr = objDiamond = objCoin = objIdea = objPopulation = trTimeTicket = {};
   t_gem = t_coin = t_diamond = t_idea = t_population = t_timeTicket = {};
   t_gemShop = t_diamondShop = t_timeTicketShop = t_ideaShop = {};

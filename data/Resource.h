@@ -69,6 +69,8 @@ class Resource {
   static std::string StrK(int value);
 
   static Resource_calls& calls();
+  // The composition root adds the calls into the layers above; Reset returns to them.
+  static void install_calls(Resource_calls c);
   static void Reset();
 };
 

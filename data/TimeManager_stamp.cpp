@@ -1,7 +1,7 @@
 #include "data/TimeManager_stamp.h"
 
 #include "data/userData.h"
-#include "shell/time.h"
+#include "kit/time.h"
 
 namespace game {
 namespace {

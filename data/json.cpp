@@ -19,8 +19,8 @@
 #include "data/json_unit.h"
 #include "data/json_upgrade_item.h"
 #include "data/json_wave.h"
+#include "kit/reset_registry.h"
 #include "platform/core/log.h"
-#include "shell/reset_registry.h"
 
 namespace game {
 namespace {
@@ -84,7 +84,6 @@ bool dispatch(std::string_view key, const nlohmann::json& doc) {
   return true;
 }
 
-const bool registered = ResetRegistry::add("json", &json::Reset);
 
 }  // namespace
 

@@ -1,11 +1,10 @@
 // The game settings table.
 #include "data/json_config.h"
-#include "shell/reset_registry.h"
+#include "kit/reset_registry.h"
 
 namespace game {
 namespace {
 OrderedMap<std::string, Text> g_data;
-const bool registered = ResetRegistry::add("json_config", &json_config::Reset);
 
 }  // namespace
 

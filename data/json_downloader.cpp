@@ -13,6 +13,13 @@
 #include "data/json.h"
 #include "data/json_reading.h"
 #include "data/prefs.h"
+#include "kit/Dialog_notice.h"
+#include "kit/config_sys.h"
+#include "kit/debug.h"
+#include "kit/settings.h"
+#include "kit/states.h"
+#include "kit/strs_system.h"
+#include "kit/v.h"
 #include "platform/app/app.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -21,13 +28,6 @@
 #include "platform/io/prefs.h"
 #include "platform/net/http.h"
 #include "platform/ui/image.h"
-#include "shell/Dialog_notice.h"
-#include "shell/config_sys.h"
-#include "shell/debug.h"
-#include "shell/settings.h"
-#include "shell/states.h"
-#include "shell/strs_system.h"
-#include "shell/v.h"
 
 namespace game {
 namespace {

@@ -2,7 +2,7 @@
 #include "data/json_enemy.h"
 
 #include "data/json_config.h"
-#include "shell/reset_registry.h"
+#include "kit/reset_registry.h"
 
 namespace game {
 namespace {
@@ -64,7 +64,6 @@ Record build(const nlohmann::json& row) {
 
 const Record* find(int id) { return reading::row(g_data, id, "json_enemy"); }
 
-const bool registered = ResetRegistry::add("json_enemy", &json_enemy::Reset);
 
 }  // namespace
 

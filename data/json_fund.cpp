@@ -2,13 +2,12 @@
 #include "data/json_fund.h"
 
 #include <string>
-#include "shell/reset_registry.h"
+#include "kit/reset_registry.h"
 
 namespace game {
 namespace {
 IntTable g_data;
 const Record* find(int id) { return reading::row(g_data, id, "json_fund"); }
-const bool registered = ResetRegistry::add("json_fund", &json_fund::Reset);
 
 }  // namespace
 

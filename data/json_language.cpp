@@ -5,8 +5,8 @@
 
 #include "data/json.h"
 #include "data/json_config.h"
+#include "kit/reset_registry.h"
 #include "platform/core/log.h"
-#include "shell/reset_registry.h"
 
 namespace game {
 namespace {
@@ -56,7 +56,6 @@ void load_category(Category& cat, const nlohmann::json& rows, const std::vector<
       });
 }
 
-const bool registered = ResetRegistry::add("json_language", &json_language::Reset);
 
 }  // namespace
 

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "data/json_language.h"
-#include "shell/reset_registry.h"
+#include "kit/reset_registry.h"
 
 namespace game {
 namespace {
@@ -38,7 +38,6 @@ const std::pair<const char*, const char*> kColumns[] = {
     {"buff_resource", "research_resource"},
 };
 
-const bool registered = ResetRegistry::add("json_leader", &json_leader::Reset);
 
 }  // namespace
 

@@ -1,12 +1,11 @@
 // The leader level rewards.
 #include "data/json_levelReward.h"
-#include "shell/reset_registry.h"
+#include "kit/reset_registry.h"
 
 namespace game {
 namespace {
 TextTable g_data;
 const Record* find(int level) { return reading::row(g_data, level, "json_levelReward"); }
-const bool registered = ResetRegistry::add("json_levelReward", &json_levelReward::Reset);
 
 }  // namespace
 

@@ -2,13 +2,12 @@
 #include "data/json_map.h"
 
 #include "data/json_language.h"
-#include "shell/reset_registry.h"
+#include "kit/reset_registry.h"
 
 namespace game {
 namespace {
 TextTable g_data;
 const Record* find(int id) { return reading::row(g_data, id, "json_map"); }
-const bool registered = ResetRegistry::add("json_map", &json_map::Reset);
 
 }  // namespace
 

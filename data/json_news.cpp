@@ -3,15 +3,14 @@
 
 #include <string>
 
+#include "kit/reset_registry.h"
 #include "platform/core/log.h"
-#include "shell/reset_registry.h"
 
 namespace game {
 namespace {
 
 TextTable g_data;
 
-const bool registered = ResetRegistry::add("json_news", &json_news::Reset);
 
 }  // namespace
 

@@ -1,13 +1,13 @@
 // Reading rules shared by every design-table loader.
 #include "data/json_reading.h"
 
-#include "shell/debug.h"
+#include "kit/debug.h"
 
 #include <charconv>
 #include <set>
 
+#include "kit/tool.h"
 #include "platform/core/log.h"
-#include "shell/tool.h"
 
 namespace game {
 

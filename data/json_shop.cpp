@@ -2,13 +2,12 @@
 #include "data/json_shop.h"
 
 #include "data/json_language.h"
-#include "shell/reset_registry.h"
+#include "kit/reset_registry.h"
 
 namespace game {
 namespace {
 TextTable g_data;
 const Record* find(std::string_view id) { return reading::row(g_data, id, "json_shop"); }
-const bool registered = ResetRegistry::add("json_shop", &json_shop::Reset);
 
 }  // namespace
 

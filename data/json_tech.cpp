@@ -2,7 +2,7 @@
 #include "data/json_tech.h"
 
 #include "data/json_language.h"
-#include "shell/reset_registry.h"
+#include "kit/reset_registry.h"
 
 namespace game {
 namespace {
@@ -20,7 +20,6 @@ std::vector<int> ids(int id, const char* key) {
   return out;
 }
 
-const bool registered = ResetRegistry::add("json_tech", &json_tech::Reset);
 
 }  // namespace
 

@@ -3,12 +3,11 @@
 
 #include "data/json.h"
 #include "data/json_language.h"
-#include "shell/reset_registry.h"
+#include "kit/reset_registry.h"
 
 namespace game {
 namespace {
 TextTable g_data;
-const bool registered = ResetRegistry::add("json_tutorial", &json_tutorial::Reset);
 
 }  // namespace
 

@@ -2,8 +2,8 @@
 #include "data/json_unit.h"
 
 #include "data/json_language.h"
+#include "kit/reset_registry.h"
 #include "platform/core/log.h"
-#include "shell/reset_registry.h"
 
 namespace game {
 namespace {
@@ -53,7 +53,6 @@ Record build(const nlohmann::json& row) {
 
 const Record* find(int id) { return reading::row(g_data, id, "json_unit"); }
 
-const bool registered = ResetRegistry::add("json_unit", &json_unit::Reset);
 
 }  // namespace
 

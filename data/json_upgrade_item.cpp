@@ -2,7 +2,7 @@
 #include "data/json_upgrade_item.h"
 
 #include "data/json_language.h"
-#include "shell/reset_registry.h"
+#include "kit/reset_registry.h"
 
 namespace game {
 namespace {
@@ -11,7 +11,6 @@ IntTable g_data;
 TextTable g_by_key;
 const Record* find(int id) { return reading::row(g_data, id, "json_upgrade_item"); }
 
-const bool registered = ResetRegistry::add("json_upgrade_item", &json_upgrade_item::Reset);
 
 }  // namespace
 

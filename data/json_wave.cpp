@@ -3,14 +3,13 @@
 
 #include <string>
 
+#include "kit/reset_registry.h"
 #include "platform/core/log.h"
-#include "shell/reset_registry.h"
 
 namespace game {
 namespace {
 OrderedMap<int, json_wave::MapWaves> g_data;
 IntTable g_units;
-const bool registered = ResetRegistry::add("json_wave", &json_wave::Reset);
 
 }  // namespace
 

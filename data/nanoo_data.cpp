@@ -12,12 +12,12 @@
 #include "data/compressor.h"
 #include "data/json.h"
 #include "data/userData.h"
+#include "kit/debug.h"
+#include "kit/reset_registry.h"
 #include "platform/backend/backend.h"
 #include "platform/core/log.h"
 #include "platform/io/app_paths.h"
 #include "platform/io/files.h"
-#include "shell/debug.h"
-#include "shell/reset_registry.h"
 
 namespace game {
 namespace {
@@ -36,7 +36,6 @@ bool g_upload_busy = false;
 int g_uploads = 0;
 std::shared_ptr<eng::Completion<bool>> g_upload_idle = std::make_shared<eng::Completion<bool>>();
 
-const bool registered = ResetRegistry::add("nanoo_data", &nanoo_data::Reset);
 
 // Long texts are cut in the log: a whole save on every line would swamp it.
 // Save texts and stored forms are logged as their opening and their size, never whole: the log

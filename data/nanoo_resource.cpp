@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "data/userData.h"
+#include "kit/reset_registry.h"
 #include "platform/core/log.h"
-#include "shell/reset_registry.h"
 
 namespace game {
 namespace {
@@ -32,7 +32,6 @@ std::uint64_t g_calls_made = 0;
 // Calls made before the last Reset: their late answers belong to a run that is over.
 std::uint64_t g_calls_before_reset = 0;
 
-const bool registered = ResetRegistry::add("nanoo_resource", &nanoo_resource::Reset);
 
 void write_entry(const std::string& code, int amount, std::uint64_t call) {
   if (call <= g_calls_before_reset) return;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "data/prefs_serializers.h"
-#include "shell/tool.h"
+#include "kit/tool.h"
 
 namespace game {
 

@@ -4,9 +4,9 @@
 
 #include "data/prefs.h"
 #include "data/prefs_entries.h"
+#include "kit/debug.h"
+#include "kit/tool.h"
 #include "platform/io/prefs.h"
-#include "shell/debug.h"
-#include "shell/tool.h"
 
 namespace game {
 namespace {

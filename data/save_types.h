@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "shell/tool.h"
+#include "kit/tool.h"
 
 namespace game {
 

@@ -9,19 +9,18 @@
 #include "data/prefs.h"
 #include "data/userData_defaultValues.h"
 #include "data/userData_que_resource.h"
+#include "kit/Dialog.h"
+#include "kit/Waiting.h"
+#include "kit/debug.h"
+#include "kit/reset_registry.h"
 #include "platform/app/app.h"
 #include "platform/core/log.h"
-#include "shell/Dialog.h"
-#include "shell/Waiting.h"
-#include "shell/debug.h"
-#include "shell/reset_registry.h"
 
 namespace game {
 namespace {
 
 userData_calls g_calls = userData_calls::defaults();
 
-const bool registered = ResetRegistry::add("userData", &userData::Reset);
 
 // Waits between reads of a player's slot that could not be read, in unscaled seconds.
 double retry_delay(int failures) { return std::min(30.0, 2.0 * (1 << std::min(failures - 1, 4))); }

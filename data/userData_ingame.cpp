@@ -4,7 +4,6 @@
 
 #include "data/userData.h"
 #include "data/userData_defaultValues.h"
-#include "lobby/Lobby.h"
 
 namespace game {
 namespace {
@@ -34,7 +33,7 @@ void put(std::string_view key, std::string_view value) {
 
 bool focused_is_owned() {
   const std::vector<int> owned = userData::myLeaderIds();
-  return std::find(owned.begin(), owned.end(), Lobby::focused_leaderId) != owned.end();
+  return std::find(owned.begin(), owned.end(), userData_ingame::focused_leaderId) != owned.end();
 }
 
 std::vector<int> owned_list(std::string_view key, int fallback) {
@@ -61,7 +60,7 @@ void add_to_collection(std::string_view key, int itemId) {
 }  // namespace
 
 Section* userData_ingame::focused() {
-  auto it = userData::data_ingame.find(tool::StrN(Lobby::focused_leaderId));
+  auto it = userData::data_ingame.find(tool::StrN(userData_ingame::focused_leaderId));
   return it == userData::data_ingame.end() ? nullptr : &it->second;
 }
 

@@ -13,6 +13,9 @@ namespace game {
 // focused leader has no section, reads give the leader defaults and writes change nothing.
 class userData_ingame {
  public:
+  // The leader whose section the per-leader accessors read (the lobby's focused leader).
+  static inline int focused_leaderId = 0;
+
   // The focused leader's section; null when it has none.
   static Section* focused();
 

@@ -7,10 +7,10 @@
 #include "data/prefs.h"
 #include "data/userData.h"
 #include "data/userData_patch.h"
+#include "kit/Tutorial.h"
+#include "kit/debug.h"
+#include "kit/tool.h"
 #include "platform/io/prefs.h"
-#include "shell/Tutorial.h"
-#include "shell/debug.h"
-#include "shell/tool.h"
 
 namespace game {
 namespace {

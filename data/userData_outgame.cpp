@@ -5,7 +5,7 @@
 #include "data/json_news.h"
 #include "data/json_quest.h"
 #include "data/userData.h"
-#include "shell/time.h"
+#include "kit/time.h"
 
 namespace game {
 namespace {

@@ -7,10 +7,10 @@
 #include "data/json_unit.h"
 #include "data/prefs.h"
 #include "data/userData.h"
+#include "kit/debug.h"
+#include "kit/tool.h"
 #include "platform/app/app.h"
 #include "platform/io/prefs.h"
-#include "shell/debug.h"
-#include "shell/tool.h"
 
 namespace game {
 namespace {

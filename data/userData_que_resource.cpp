@@ -10,10 +10,10 @@
 #include <nlohmann/json.hpp>
 
 #include "data/nanoo_resource.h"
+#include "kit/reset_registry.h"
 #include "platform/core/log.h"
 #include "platform/io/app_paths.h"
 #include "platform/io/files.h"
-#include "shell/reset_registry.h"
 
 namespace game {
 namespace {
@@ -29,7 +29,6 @@ bool g_file_read = false;
 // The file was there but held nothing (the wallet is then loaded instead of pushed to).
 bool g_file_empty = false;
 
-const bool registered = ResetRegistry::add("userData_que_resource", &Self::Reset);
 
 Self::Sent* find_sent(std::string_view key) {
   for (auto& s : Self::unconfirmed)

@@ -4,9 +4,9 @@
 #include <array>
 
 #include "data/userData.h"
+#include "kit/time.h"
+#include "kit/tool.h"
 #include "platform/app/app.h"
-#include "shell/time.h"
-#include "shell/tool.h"
 
 namespace game {
 namespace {

@@ -9,6 +9,7 @@ class cheat : public eng::Component {
   // True while the console window takes typed input.
   static inline bool isInput = false;
   static void Init();
+  static void Reset() { isInput = false; }
   const char* type_name() const override { return "cheat"; }
 };
 

@@ -7,21 +7,20 @@
 #include "data/json_tech.h"
 #include "data/json_unit.h"
 #include "data/userData.h"
+#include "kit/FxQueueManager.h"
+#include "kit/reset_registry.h"
+#include "kit/tool.h"
+#include "kit/v.h"
 #include "platform/core/log.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/scroll_rect.h"
-#include "shell/FxQueueManager.h"
-#include "shell/reset_registry.h"
-#include "shell/tool.h"
-#include "shell/v.h"
 
 namespace game {
 namespace {
 
 bool g_missing_reported = false;
-const bool registered = ResetRegistry::add("Dialog_collection", &Dialog_collection::Reset);
 
 bool contains(const std::vector<int>& v, int id) { return std::find(v.begin(), v.end(), id) != v.end(); }
 

@@ -8,29 +8,29 @@
 #include "data/json_config.h"
 #include "data/json_tech.h"
 #include "data/userData.h"
+#include "kit/Sound.h"
+#include "kit/Toast.h"
+#include "kit/reset_registry.h"
+#include "kit/seam.h"
+#include "kit/states.h"
+#include "kit/time.h"
+#include "kit/v.h"
 #include "lobby/Lobby.h"
 #include "lobby/Lobby_tech.h"
 #include "platform/core/log.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
-#include "shell/Setting.h"
-#include "shell/Sound.h"
-#include "shell/Toast.h"
-#include "shell/reset_registry.h"
-#include "shell/states.h"
-#include "shell/time.h"
-#include "shell/v.h"
 
 namespace game {
 namespace {
 
-finishResearch_calls g_calls = finishResearch_calls::defaults();
+Seam<finishResearch_calls> g_seam{finishResearch_calls::defaults()};
+finishResearch_calls& g_calls = g_seam.calls();
 // The slot whose finish is being paid and completed: leader, slot; -1 when none.
 int g_finishing_leader = -1;
 int g_finishing_slot = -1;
 
-const bool registered = ResetRegistry::add("Dialog_finishResearch", &Dialog_finishResearch::Reset);
 
 // The time buttons in the order the dialog shows them.
 constexpr int kShowOrder[] = {60, 30, 5, Dialog_finishResearch::kTicketKey, 1};
@@ -95,11 +95,12 @@ finishResearch_calls finishResearch_calls::defaults() {
       .Lobby_tech_Complete = &complete,
       // The console is not built: its cheat mode is never on.
       .cheat_isCheat = [] { return false; },
-      .Setting_Show = &Setting::Show,
+      .Setting_Show = [] {},
   };
 }
 
 finishResearch_calls& Dialog_finishResearch::calls() { return g_calls; }
+void Dialog_finishResearch::install_calls(finishResearch_calls c) { g_seam.install(std::move(c)); }
 
 void Dialog_finishResearch_live::Update() {
   if (busy_ || !Dialog_finishResearch::isFinishTech) return;
@@ -453,7 +454,7 @@ void Dialog_finishResearch::Reset() {
   isFinish = false;
   isPress_time = false;
   g_finishing_leader = g_finishing_slot = -1;
-  g_calls = finishResearch_calls::defaults();
+  g_seam.reset();
 }
 
 }  // namespace game

@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "kit/tool.h"
 #include "platform/core/object.h"
 #include "platform/core/task.h"
-#include "shell/tool.h"
 
 namespace eng {
 class Button;
@@ -98,6 +98,8 @@ class Dialog_finishResearch {
   static bool isFinishing(int leaderId, int slotId);
 
   static finishResearch_calls& calls();
+  // The composition root adds the calls into other layers; Reset returns to them.
+  static void install_calls(finishResearch_calls c);
   static void Reset();
 
  private:

@@ -3,6 +3,11 @@
 #include "data/json.h"
 #include "data/json_tech.h"
 #include "data/json_upgrade_item.h"
+#include "kit/FxQueueManager.h"
+#include "kit/Tutorial.h"
+#include "kit/states.h"
+#include "kit/tool.h"
+#include "kit/v.h"
 #include "lobby/Fx_levelup.h"
 #include "lobby/Fx_rewardResearch.h"
 #include "platform/core/log.h"
@@ -11,11 +16,6 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
-#include "shell/FxQueueManager.h"
-#include "shell/Tutorial.h"
-#include "shell/states.h"
-#include "shell/tool.h"
-#include "shell/v.h"
 
 namespace game {
 namespace {

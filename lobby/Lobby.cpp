@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <climits>
 
-#include "battle/Hud.h"
-#include "battle/Hud_ui.h"
 #include "data/Resource.h"
 #include "data/json.h"
 #include "data/json_config.h"
@@ -12,11 +10,17 @@
 #include "data/json_levelReward.h"
 #include "data/json_upgrade_item.h"
 #include "data/userData.h"
-#include "economy/Bank.h"
-#include "economy/Dialog_attendance.h"
-#include "economy/Fund.h"
-#include "economy/Pass.h"
-#include "economy/Quest.h"
+#include "kit/Dialog.h"
+#include "kit/FxQueueManager.h"
+#include "kit/Sound.h"
+#include "kit/Tutorial.h"
+#include "kit/debug.h"
+#include "kit/kit_calls.h"
+#include "kit/reset_registry.h"
+#include "kit/seam.h"
+#include "kit/states.h"
+#include "kit/tool.h"
+#include "kit/v.h"
 #include "lobby/Dialog_collection.h"
 #include "lobby/Lobby_leader.h"
 #include "lobby/Lobby_leader_info.h"
@@ -27,23 +31,13 @@
 #include "platform/core/log.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
-#include "shell/Dialog.h"
-#include "shell/FxQueueManager.h"
-#include "shell/Ingame.h"
-#include "shell/Sound.h"
-#include "shell/Tutorial.h"
-#include "shell/debug.h"
-#include "shell/reset_registry.h"
-#include "shell/states.h"
-#include "shell/tool.h"
-#include "shell/v.h"
 
 namespace game {
 namespace {
 
-lobby_calls g_calls = lobby_calls::defaults();
+Seam<lobby_calls> g_seam{lobby_calls::defaults()};
+lobby_calls& g_calls = g_seam.calls();
 
-const bool registered = ResetRegistry::add("Lobby", &Lobby::Reset);
 
 eng::Button* button_at(eng::GameObject* root, std::string_view path) {
   eng::GameObject* o = root ? root->find(path) : nullptr;
@@ -77,14 +71,20 @@ bool gate(int step) { return Tutorial::isTutorialClear() || Tutorial::processId 
 
 lobby_calls lobby_calls::defaults() {
   return lobby_calls{
-      .Ingame_Continue = &Ingame::Continue,
-      .Hud_ui_Set_forLobby = &Hud_ui::Set_forLobby,
-      .Hud_Hide_btnRank = &Hud::Hide_btnRank,
+      .Ingame_Continue = [] {},
+      .Hud_ui_Set_forLobby = [] {},
+      .Hud_Hide_btnRank = [] {},
       .anal_Tracking_endLevel = [](int) {},
+      .Dialog_attendance_Check_new = [] {},
+      .Quest_Check_new = [] {},
+      .Fund_Check_new = [] {},
+      .Pass_Check_new = [] {},
+      .Bank_Check_new = [] {},
   };
 }
 
 lobby_calls& Lobby::calls() { return g_calls; }
+void Lobby::install_calls(lobby_calls c) { g_seam.install(std::move(c)); }
 
 int Lobby::exp() { return userData::exp_leader(); }
 void Lobby::set_exp(int value) { userData::set_exp_leader(value); }
@@ -142,18 +142,18 @@ eng::Task<void> Lobby::Show() {
   tool::ShowLayout(tr.get());
   // The currency labels show the lobby's counters once the window key is in.
   eng::spawn(Resource::SetUI());
-  Dialog_attendance::Check_new();
+  g_calls.Dialog_attendance_Check_new();
   Dialog_collection::Check_new();
-  Quest::Check_new();
+  g_calls.Quest_Check_new();
   MyResearch::Check_new();
   g_calls.Hud_ui_Set_forLobby();
-  for (int q : {19, 20, 21, 22}) Quest::Progress(q);
+  for (int q : {19, 20, 21, 22}) Quest_Progress(q);
   if (!Tutorial::isTutorialClear()) Tutorial::OnShow();
   Lobby_leader_speech::Check_first();
   co_await Check_levelup();
-  Fund::Check_new();
-  Pass::Check_new();
-  Bank::Check_new();
+  g_calls.Fund_Check_new();
+  g_calls.Pass_Check_new();
+  g_calls.Bank_Check_new();
 }
 
 eng::Task<void> Lobby::Init() {
@@ -316,7 +316,7 @@ void Lobby::Set_startConquest() {
 }
 
 void Lobby::Reset() {
-  g_calls = lobby_calls::defaults();
+  g_seam.reset();
   focused_leaderId = 0;
   focused_mapId = 0;
   isPress_unlockLeader = false;

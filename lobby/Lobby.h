@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "data/userData_ingame.h"
 #include "platform/core/object.h"
 #include "platform/core/task.h"
 
@@ -25,6 +26,12 @@ struct lobby_calls {
   std::function<void()> Hud_Hide_btnRank;
   // Reports a level reached to analytics.
   std::function<void(int)> anal_Tracking_endLevel;
+  // The badges the lobby refreshes each time it opens.
+  std::function<void()> Dialog_attendance_Check_new;
+  std::function<void()> Quest_Check_new;
+  std::function<void()> Fund_Check_new;
+  std::function<void()> Pass_Check_new;
+  std::function<void()> Bank_Check_new;
 
   static lobby_calls defaults();
 };
@@ -34,7 +41,8 @@ class Lobby {
   static constexpr const char* key_LOBBY = "lobby";
 
   // The leader every per-leader accessor addresses, in the lobby and in battle.
-  static inline int focused_leaderId = 0;
+  // The save model keys its per-leader sections on this; it lives with the save model.
+  static inline int& focused_leaderId = userData_ingame::focused_leaderId;
   // The map the lobby's map card shows.
   static inline int focused_mapId = 0;
   static inline bool isPress_unlockLeader = false;
@@ -91,6 +99,8 @@ class Lobby {
   static void Close_tips();
 
   static lobby_calls& calls();
+  // The composition root adds the calls into other layers; Reset returns to them.
+  static void install_calls(lobby_calls c);
   static void Reset();
 };
 

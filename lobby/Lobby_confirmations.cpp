@@ -9,6 +9,13 @@
 #include "data/json_tech.h"
 #include "data/userData.h"
 #include "data/userData_defaultValues.h"
+#include "kit/Dialog.h"
+#include "kit/Sound.h"
+#include "kit/Toast.h"
+#include "kit/Tutorial.h"
+#include "kit/debug.h"
+#include "kit/tool.h"
+#include "kit/v.h"
 #include "lobby/Lobby.h"
 #include "lobby/Lobby_tech.h"
 #include "lobby/Lobby_tech_list.h"
@@ -16,13 +23,6 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
-#include "shell/Dialog.h"
-#include "shell/Sound.h"
-#include "shell/Toast.h"
-#include "shell/Tutorial.h"
-#include "shell/debug.h"
-#include "shell/tool.h"
-#include "shell/v.h"
 
 namespace game {
 namespace {

@@ -9,7 +9,12 @@
 #include "data/json_leader.h"
 #include "data/json_tech.h"
 #include "data/userData.h"
-#include "economy/Quest.h"
+#include "kit/ExpBar.h"
+#include "kit/Sound.h"
+#include "kit/kit_calls.h"
+#include "kit/reset_registry.h"
+#include "kit/tool.h"
+#include "kit/v.h"
 #include "lobby/Lobby.h"
 #include "lobby/Lobby_leader_info.h"
 #include "lobby/Lobby_map.h"
@@ -23,19 +28,10 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
-#include "shell/ExpBar.h"
-#include "shell/Sound.h"
-#include "shell/reset_registry.h"
-#include "shell/tool.h"
-#include "shell/v.h"
 
 namespace game {
 namespace {
 
-const bool registered = ResetRegistry::add("Lobby_leader", [] {
-  Lobby_leader::Reset();
-  Lobby_leader_speech::Reset();
-});
 
 eng::GameObject* panel(std::string_view path) {
   eng::GameObject* lobby = Lobby::tr.get();
@@ -245,12 +241,12 @@ void Lobby_leader::SetUI_age() {
   const int age = averageAge();
   const std::vector<int> ids = userData::myTechIds();
   auto has = [&](int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
-  if (age >= 2100) Quest::Progress(17);
-  else if (age >= 1900) Quest::Progress(16);
-  else if (age >= 1400) Quest::Progress(15);
-  else if (age >= 1000) Quest::Progress(14);
-  if (age >= 0 && has(12)) Quest::Progress(13);
-  if (age >= -2000 && has(16)) Quest::Progress(12);
+  if (age >= 2100) Quest_Progress(17);
+  else if (age >= 1900) Quest_Progress(16);
+  else if (age >= 1400) Quest_Progress(15);
+  else if (age >= 1000) Quest_Progress(14);
+  if (age >= 0 && has(12)) Quest_Progress(13);
+  if (age >= -2000 && has(16)) Quest_Progress(12);
   std::string text;
   if (userData::language() == "kr") {
     text = age < 0 ? "기술 수준 : 기원전 " + tool::StrN(-age) + "년대" : "기술 수준 : " + tool::StrN(age) + "년대";

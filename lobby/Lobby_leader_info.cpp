@@ -7,22 +7,21 @@
 #include "data/json_levelReward.h"
 #include "data/json_upgrade_item.h"
 #include "data/userData.h"
+#include "kit/Sound.h"
+#include "kit/Tutorial.h"
+#include "kit/reset_registry.h"
+#include "kit/screenFitter.h"
+#include "kit/states.h"
+#include "kit/tool.h"
+#include "kit/v.h"
 #include "platform/core/log.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
-#include "shell/Sound.h"
-#include "shell/Tutorial.h"
-#include "shell/reset_registry.h"
-#include "shell/screenFitter.h"
-#include "shell/states.h"
-#include "shell/tool.h"
-#include "shell/v.h"
 
 namespace game {
 namespace {
 
-const bool registered = ResetRegistry::add("Lobby_leader_info", &Lobby_leader_info::Reset);
 
 eng::Ref<eng::Label> label_ref(eng::GameObject* from, std::string_view path) {
   eng::Label* l = v::label_at(from, path);

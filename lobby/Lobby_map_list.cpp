@@ -6,6 +6,12 @@
 #include "data/json.h"
 #include "data/json_map.h"
 #include "data/userData.h"
+#include "kit/Sound.h"
+#include "kit/reset_registry.h"
+#include "kit/screenFitter.h"
+#include "kit/states.h"
+#include "kit/tool.h"
+#include "kit/v.h"
 #include "lobby/Lobby.h"
 #include "platform/app/screen.h"
 #include "platform/core/log.h"
@@ -13,18 +19,10 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
-#include "shell/Sound.h"
-#include "shell/reset_registry.h"
-#include "shell/screenFitter.h"
-#include "shell/states.h"
-#include "shell/tool.h"
-#include "shell/v.h"
 
 namespace game {
 namespace {
 
-const bool registered_card = ResetRegistry::add("Lobby_map", &Lobby_map::Reset);
-const bool registered_list = ResetRegistry::add("Lobby_map_list", &Lobby_map_list::Reset);
 
 bool contains(const std::vector<int>& v, int id) { return std::find(v.begin(), v.end(), id) != v.end(); }
 

@@ -9,7 +9,11 @@
 #include "data/json_tech.h"
 #include "data/json_unit.h"
 #include "data/userData.h"
-#include "economy/Quest.h"
+#include "kit/FxQueueManager.h"
+#include "kit/debug.h"
+#include "kit/kit_calls.h"
+#include "kit/reset_registry.h"
+#include "kit/time.h"
 #include "lobby/Fx_rewardResearch.h"
 #include "lobby/Lobby.h"
 #include "lobby/Lobby_leader.h"
@@ -17,15 +21,10 @@
 #include "lobby/Lobby_tech_list.h"
 #include "lobby/MyResearch.h"
 #include "platform/core/log.h"
-#include "shell/FxQueueManager.h"
-#include "shell/debug.h"
-#include "shell/reset_registry.h"
-#include "shell/time.h"
 
 namespace game {
 namespace {
 
-const bool registered = ResetRegistry::add("Lobby_tech", &Lobby_tech::Reset);
 
 // Researches whose completion advances a quest of their own.
 int quest_of(int researchId) {
@@ -206,11 +205,11 @@ eng::Task<bool> Lobby_tech::Complete(int leaderId, int slotId, int researchId) {
   SetUI();
   Lobby_leader::SetUI_age();
   MyResearch::SetUI_tap();
-  Quest::Progress(0);
-  Quest::Progress(9);
-  if (int q = quest_of(researchId); q >= 0) Quest::Progress(q);
+  Quest_Progress(0);
+  Quest_Progress(9);
+  if (int q = quest_of(researchId); q >= 0) Quest_Progress(q);
   co_await pieces;
-  if (researchId <= 999 && json_unit::data().contains(tool::StrN(researchId))) Quest::Progress(7);
+  if (researchId <= 999 && json_unit::data().contains(tool::StrN(researchId))) Quest_Progress(7);
   MyResearch::Check_new();
   debug::show("+++++++++++++++++++++++++++++++++++++++++ 3 . idea : " + tool::StrN(co_await Resource::getValue("IDEA")));
   co_return true;

@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
+#include "kit/tool.h"
 #include "platform/core/object.h"
 #include "platform/core/task.h"
-#include "shell/tool.h"
 
 namespace game {
 

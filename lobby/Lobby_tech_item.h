@@ -3,9 +3,9 @@
 #pragma once
 #include <vector>
 
+#include "kit/tool.h"
 #include "platform/core/object.h"
 #include "platform/core/task.h"
-#include "shell/tool.h"
 
 namespace eng {
 class Button;

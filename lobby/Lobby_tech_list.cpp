@@ -6,6 +6,15 @@
 #include "data/json.h"
 #include "data/json_tech.h"
 #include "data/userData.h"
+#include "kit/Dialog.h"
+#include "kit/Sound.h"
+#include "kit/Tutorial.h"
+#include "kit/debug.h"
+#include "kit/reset_registry.h"
+#include "kit/screenFitter.h"
+#include "kit/states.h"
+#include "kit/tool.h"
+#include "kit/v.h"
 #include "lobby/Lobby.h"
 #include "lobby/Lobby_tech.h"
 #include "platform/app/screen.h"
@@ -15,20 +24,10 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
-#include "shell/Dialog.h"
-#include "shell/Sound.h"
-#include "shell/Tutorial.h"
-#include "shell/debug.h"
-#include "shell/reset_registry.h"
-#include "shell/screenFitter.h"
-#include "shell/states.h"
-#include "shell/tool.h"
-#include "shell/v.h"
 
 namespace game {
 namespace {
 
-const bool registered = ResetRegistry::add("Lobby_tech_list", &Lobby_tech_list::Reset);
 
 constexpr const char* kGroups[] = {"unit", "base", "other"};
 

@@ -7,7 +7,14 @@
 #include "data/json_config.h"
 #include "data/json_upgrade_item.h"
 #include "data/userData.h"
-#include "economy/Quest.h"
+#include "kit/Sound.h"
+#include "kit/Toast.h"
+#include "kit/Tutorial.h"
+#include "kit/kit_calls.h"
+#include "kit/reset_registry.h"
+#include "kit/states.h"
+#include "kit/tool.h"
+#include "kit/v.h"
 #include "lobby/Lobby.h"
 #include "lobby/UpgradeStats.h"
 #include "platform/core/log.h"
@@ -17,18 +24,10 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
-#include "shell/Sound.h"
-#include "shell/Toast.h"
-#include "shell/Tutorial.h"
-#include "shell/reset_registry.h"
-#include "shell/states.h"
-#include "shell/tool.h"
-#include "shell/v.h"
 
 namespace game {
 namespace {
 
-const bool registered = ResetRegistry::add("Lobby_upgrade_list", &Lobby_upgrade_list::Reset);
 
 bool is_leader_item(int id) {
   const Record* row = json_upgrade_item::data().find(id);
@@ -248,8 +247,8 @@ eng::Task<void> Lobby_upgrade_list_item::Upgrade() {
     userData::set_buff(key, userData::buff(key) + 1);
     userData::Save();
   }
-  Quest::Progress(10);
-  Quest::Progress(24);
+  Quest_Progress(10);
+  Quest_Progress(24);
   co_await Resource::Increase("IDEA_PIECE", tool::ToInt(json_config::value("increase_ideapiece_upgrade")));
   co_await Lobby_upgrade_list::Refresh_itemUI_all();
   Sound::Playsfx("upgrade");

@@ -8,6 +8,14 @@
 #include "data/json_leader.h"
 #include "data/json_tech.h"
 #include "data/userData.h"
+#include "kit/FxQueueManager.h"
+#include "kit/Sound.h"
+#include "kit/Tutorial.h"
+#include "kit/reset_registry.h"
+#include "kit/screenFitter.h"
+#include "kit/states.h"
+#include "kit/tool.h"
+#include "kit/v.h"
 #include "lobby/Lobby.h"
 #include "lobby/MyResearch_tree.h"
 #include "platform/app/screen.h"
@@ -18,21 +26,11 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
-#include "shell/FxQueueManager.h"
-#include "shell/Sound.h"
-#include "shell/Tutorial.h"
-#include "shell/reset_registry.h"
-#include "shell/screenFitter.h"
-#include "shell/states.h"
-#include "shell/tool.h"
-#include "shell/v.h"
 
 namespace game {
 namespace {
 
 constexpr const char* kItemTemplate = "prefab/ui/research_item";
-const bool registered = ResetRegistry::add("MyResearch", &MyResearch::Reset);
-const bool registered_tap = ResetRegistry::add("MyResearch_tap", &MyResearch_tap::Reset);
 
 bool contains(const std::vector<int>& v, int id) { return std::find(v.begin(), v.end(), id) != v.end(); }
 

@@ -5,6 +5,11 @@
 #include "data/json.h"
 #include "data/json_tech.h"
 #include "data/userData.h"
+#include "kit/Tutorial.h"
+#include "kit/reset_registry.h"
+#include "kit/states.h"
+#include "kit/tool.h"
+#include "kit/v.h"
 #include "lobby/MyResearch.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -12,17 +17,11 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
-#include "shell/Tutorial.h"
-#include "shell/reset_registry.h"
-#include "shell/states.h"
-#include "shell/tool.h"
-#include "shell/v.h"
 
 namespace game {
 namespace {
 
 constexpr const char* kNodeTemplate = "prefab/ui/research_tree_node";
-const bool registered = ResetRegistry::add("MyResearch_tree", &MyResearch_tree::Reset);
 
 bool contains(const std::vector<int>& v, int id) { return std::find(v.begin(), v.end(), id) != v.end(); }
 

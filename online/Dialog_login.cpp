@@ -6,27 +6,28 @@
 #include <memory>
 
 #include "data/nanoo_data.h"
+#include "kit/Dialog_notice.h"
+#include "kit/Waiting.h"
+#include "kit/debug.h"
+#include "kit/reset_registry.h"
+#include "kit/seam.h"
+#include "kit/settings.h"
+#include "kit/states.h"
+#include "kit/strs_system.h"
+#include "kit/tool.h"
+#include "kit/v.h"
 #include "online/nanoo.h"
 #include "online/nanoo_account_guest.h"
 #include "platform/core/log.h"
 #include "platform/io/files.h"
-#include "shell/Dialog_notice.h"
-#include "shell/debug.h"
-#include "shell/reset_registry.h"
-#include "shell/settings.h"
-#include "shell/states.h"
-#include "shell/strs_system.h"
-#include "shell/tool.h"
-#include "shell/v.h"
-#include "shell/Waiting.h"
 
 namespace game {
 namespace {
 
-Dialog_login_calls g_calls = Dialog_login_calls::defaults();
+Seam<Dialog_login_calls> g_seam{Dialog_login_calls::defaults()};
+Dialog_login_calls& g_calls = g_seam.calls();
 eng::Task<void> g_signIn;
 
-const bool registered = ResetRegistry::add("Dialog_login", &Dialog_login::Reset);
 
 // Runs one of the closing actions; an error there is logged so the ones after it still run.
 void guarded(const char* what, const std::function<void()>& fn) {
@@ -65,12 +66,13 @@ Dialog_login_calls Dialog_login_calls::defaults() {
   return Dialog_login_calls{
       .Waiting_Show = [](const std::string& text) { Waiting::Show(text); },
       .Waiting_Hide = &Waiting::Hide,
-      .states_Prepare = &states::Prepare,
+      .states_Prepare = [] {},
       .Ask_retry = &ask_retry_notice,
   };
 }
 
 Dialog_login_calls& Dialog_login::calls() { return g_calls; }
+void Dialog_login::install_calls(Dialog_login_calls c) { g_seam.install(std::move(c)); }
 
 void Dialog_login::Pre() {
   eng::GameObject* ui = v::trUI();
@@ -133,7 +135,7 @@ bool Dialog_login::signing_in() { return g_signIn.valid() && !g_signIn.done(); }
 void Dialog_login::Reset() {
   g_signIn.cancel();
   g_signIn = {};
-  g_calls = Dialog_login_calls::defaults();
+  g_seam.reset();
   tr = {};
   from.clear();
   isProcess = false;

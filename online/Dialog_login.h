@@ -48,6 +48,8 @@ class Dialog_login {
   static eng::Task<void> Set_SignIn_guest();
 
   static Dialog_login_calls& calls();
+  // The composition root adds the calls into other layers; Reset returns to them.
+  static void install_calls(Dialog_login_calls c);
   // Whether a sign-in started by Show is still running.
   static bool signing_in();
   static void Reset();

@@ -3,13 +3,12 @@
 #include <stdexcept>
 
 #include "data/userData.h"
+#include "kit/debug.h"
+#include "kit/reset_registry.h"
 #include "online/nanoo_nickname.h"
-#include "shell/debug.h"
-#include "shell/reset_registry.h"
 
 namespace game {
 namespace {
-const bool registered = ResetRegistry::add("nanoo", &nanoo::Reset);
 }
 
 std::string nanoo::info_or(const char* key, const char* absent) {

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "shell/settings.h"
+#include "kit/settings.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
 #include "online/nanoo_nickname.h"
 
+#include "kit/settings.h"
 #include "online/nanoo.h"
 #include "platform/backend/backend.h"
 #include "platform/core/log.h"
-#include "shell/settings.h"
 
 namespace game {
 

@@ -17,6 +17,11 @@
 #include "economy/ChainAds.h"
 #include "economy/Quest.h"
 #include "economy/Shop.h"
+#include "kit/Tutorial.h"
+#include "kit/debug.h"
+#include "kit/reset_registry.h"
+#include "kit/states.h"
+#include "kit/v.h"
 #include "lobby/Lobby_map_list.h"
 #include "lobby/Lobby_tech_list.h"
 #include "lobby/Lobby_upgrade_list.h"
@@ -27,11 +32,6 @@
 #include "platform/input/input.h"
 #include "shell/Setting.h"
 #include "shell/Title.h"
-#include "shell/Tutorial.h"
-#include "shell/debug.h"
-#include "shell/reset_registry.h"
-#include "shell/states.h"
-#include "shell/v.h"
 
 namespace game {
 namespace {
@@ -60,7 +60,6 @@ constexpr std::array<CloseOperation, 11> kBackKeyOrder{{
 ingame_calls g_calls = ingame_calls::defaults();
 eng::Ref<Ingame> g_self;
 
-const bool registered = ResetRegistry::add("Ingame", &Ingame::Reset);
 
 bool contains(const std::vector<std::string>& list, std::string_view key) {
   for (const auto& k : list)

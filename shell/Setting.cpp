@@ -7,6 +7,15 @@
 #include "battle/StageManager.h"
 #include "data/json.h"
 #include "data/userData.h"
+#include "kit/Sound.h"
+#include "kit/Waiting.h"
+#include "kit/debug.h"
+#include "kit/reset_registry.h"
+#include "kit/screenFitter.h"
+#include "kit/settings.h"
+#include "kit/states.h"
+#include "kit/tool.h"
+#include "kit/v.h"
 #include "lobby/Lobby.h"
 #include "lobby/Lobby_leader.h"
 #include "online/nanoo.h"
@@ -15,16 +24,7 @@
 #include "platform/core/log.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
-#include "shell/Sound.h"
 #include "shell/Updates.h"
-#include "shell/Waiting.h"
-#include "shell/debug.h"
-#include "shell/reset_registry.h"
-#include "shell/screenFitter.h"
-#include "shell/settings.h"
-#include "shell/states.h"
-#include "shell/tool.h"
-#include "shell/v.h"
 
 namespace game {
 namespace {
@@ -37,7 +37,6 @@ void reset() {
   Setting::ui = nullptr;
 }
 
-const bool registered = ResetRegistry::add("Setting", &reset);
 
 bool in_battle() { return states::stateScene == "battle"; }
 

@@ -1,7 +1,7 @@
 #include "shell/Splash.h"
 
-#include "shell/states.h"
-#include "shell/tool.h"
+#include "kit/states.h"
+#include "kit/tool.h"
 
 namespace game {
 

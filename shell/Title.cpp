@@ -5,6 +5,12 @@
 #include "data/json.h"
 #include "data/userData.h"
 #include "economy/Dialog_attendance.h"
+#include "kit/Sound.h"
+#include "kit/Tutorial.h"
+#include "kit/reset_registry.h"
+#include "kit/states.h"
+#include "kit/tool.h"
+#include "kit/v.h"
 #include "lobby/Lobby.h"
 #include "online/Dialog_login.h"
 #include "online/nanoo_rank.h"
@@ -14,12 +20,6 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
-#include "shell/Sound.h"
-#include "shell/Tutorial.h"
-#include "shell/reset_registry.h"
-#include "shell/states.h"
-#include "shell/tool.h"
-#include "shell/v.h"
 
 namespace game {
 namespace {
@@ -46,7 +46,6 @@ void reset() {
   Title::clicktimes = 0;
 }
 
-const bool registered = ResetRegistry::add("Title", &reset);
 
 }  // namespace
 

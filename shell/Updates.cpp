@@ -2,15 +2,15 @@
 
 #include "data/json.h"
 #include "data/json_config.h"
+#include "kit/Sound.h"
+#include "kit/reset_registry.h"
+#include "kit/states.h"
+#include "kit/tool.h"
+#include "kit/v.h"
 #include "online/nanoo.h"
 #include "platform/app/app.h"
 #include "platform/core/log.h"
 #include "platform/ui/button.h"
-#include "shell/Sound.h"
-#include "shell/reset_registry.h"
-#include "shell/states.h"
-#include "shell/tool.h"
-#include "shell/v.h"
 
 namespace game {
 namespace {
@@ -22,7 +22,6 @@ void reset() {
   EmailSender::fixedContent.clear();
 }
 
-const bool registered = ResetRegistry::add("Updates", &reset);
 
 // Percent-escapes everything but the unreserved characters, so a space is "%20" and "+" is "%2B".
 std::string escape(const std::string& text) {

@@ -3,11 +3,11 @@
 #include <exception>
 #include <utility>
 
+#include "kit/debug.h"
+#include "kit/reset_registry.h"
+#include "kit/states.h"
 #include "platform/config/remote_config.h"
 #include "platform/core/log.h"
-#include "shell/debug.h"
-#include "shell/reset_registry.h"
-#include "shell/states.h"
 #include "shell/states_versionChecker.h"
 
 namespace game {
@@ -20,7 +20,6 @@ eng::Task<void> init_steps() {
   states::Ready();
 }
 
-const bool registered = ResetRegistry::add("firebase", &firebase::Reset);
 
 }  // namespace
 

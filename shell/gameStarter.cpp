@@ -1,9 +1,9 @@
 #include "shell/gameStarter.h"
 
+#include "kit/v.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/res/resources.h"
-#include "shell/v.h"
 
 namespace game {
 

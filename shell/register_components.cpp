@@ -1,12 +1,12 @@
 #include "shell/register_components.h"
 
 #include "battle/register_battle_components.h"
+#include "kit/fontFixer.h"
+#include "kit/self_timers.h"
 #include "lobby/Dialog_collection.h"
 #include "platform/res/resources.h"
 #include "shell/Splash.h"
-#include "shell/fontFixer.h"
 #include "shell/gameStarter.h"
-#include "shell/self_timers.h"
 
 namespace game {
 

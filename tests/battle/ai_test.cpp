@@ -6,8 +6,8 @@
 #include "battle/Unit_attack.h"
 #include "battle/Unit_var.h"
 #include "battle/Wave.h"
+#include "kit/v.h"
 #include "platform/world/navigation.h"
-#include "shell/v.h"
 #include "tests/battle/battle_support.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include "battle/StageManager.h"
 #include "battle/Unit.h"
 #include "battle/Units.h"
+#include "kit/states.h"
 #include "shell/Ingame.h"
-#include "shell/states.h"
 #include "tests/support/battle_world.h"
 
 namespace test {

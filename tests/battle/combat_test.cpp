@@ -13,8 +13,8 @@
 #include "battle/Unit_var.h"
 #include "battle/Units_upgrade.h"
 #include "data/json.h"
+#include "kit/v.h"
 #include "platform/ui/label.h"
-#include "shell/v.h"
 #include "tests/battle/battle_support.h"
 
 namespace {

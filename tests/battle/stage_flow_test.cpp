@@ -9,8 +9,8 @@
 #include "battle/Unit_die.h"
 #include "battle/Unit_var.h"
 #include "battle/Wave.h"
+#include "kit/Dialog_submit.h"
 #include "platform/app/app.h"
-#include "shell/Dialog_submit.h"
 #include "tests/battle/battle_support.h"
 
 namespace {

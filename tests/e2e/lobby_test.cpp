@@ -7,8 +7,8 @@
 
 #include "battle/Result.h"
 #include "data/userData.h"
-#include "shell/Tutorial.h"
-#include "shell/states.h"
+#include "kit/Tutorial.h"
+#include "kit/states.h"
 #include "tests/e2e/screen_check.h"
 #include "tests/e2e/startup_support.h"
 #include "tests/support/temp_dir.h"

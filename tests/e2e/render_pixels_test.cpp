@@ -11,6 +11,12 @@
 #include <fstream>
 #include <string>
 
+#include "kit/Dialog.h"
+#include "kit/FxQueueManager.h"
+#include "kit/Sound.h"
+#include "kit/Toast.h"
+#include "kit/Waiting.h"
+#include "kit/v.h"
 #include "platform/app/screen.h"
 #include "platform/audio/audio.h"
 #include "platform/core/dispatch.h"
@@ -20,14 +26,8 @@
 #include "platform/render/renderer.h"
 #include "platform/res/resources.h"
 #include "platform/ui/ui_system.h"
-#include "shell/Dialog.h"
-#include "shell/FxQueueManager.h"
-#include "shell/Sound.h"
-#include "shell/Toast.h"
-#include "shell/Waiting.h"
 #include "shell/gameStarter.h"
 #include "shell/register_components.h"
-#include "shell/v.h"
 #include "tests/e2e/startup_support.h"
 #include "tests/support/temp_dir.h"
 

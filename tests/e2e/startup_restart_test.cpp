@@ -7,10 +7,10 @@
 
 #include "data/compressor.h"
 #include "data/nanoo_data.h"
+#include "kit/states.h"
 #include "platform/app/app.h"
 #include "platform/core/time.h"
 #include "platform/io/app_paths.h"
-#include "shell/states.h"
 #include "tests/e2e/startup_support.h"
 #include "tests/support/temp_dir.h"
 

@@ -20,11 +20,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "kit/settings.h"
 #include "platform/app/app.h"
 #include "platform/app/runner.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
-#include "shell/settings.h"
 #include "tests/support/fresh_game.h"
 #include "tests/support/local_http_server.h"
 #include "tests/support/log_capture.h"

@@ -8,13 +8,13 @@
 #include <map>
 #include <ostream>
 
+#include "kit/Waiting.h"
+#include "kit/states.h"
+#include "kit/v.h"
 #include "platform/app/app.h"
 #include "platform/core/scene.h"
 #include "platform/ui/label.h"
 #include "shell/Title.h"
-#include "shell/Waiting.h"
-#include "shell/states.h"
-#include "shell/v.h"
 #include "tests/e2e/screen_check.h"
 #include "tests/e2e/startup_support.h"
 #include "tests/support/temp_dir.h"

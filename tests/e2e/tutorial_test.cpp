@@ -11,10 +11,10 @@
 #include "battle/CoinMaker.h"
 #include "data/nanoo_data.h"
 #include "data/userData.h"
+#include "kit/Tutorial.h"
+#include "kit/states.h"
+#include "kit/v.h"
 #include "platform/io/files.h"
-#include "shell/Tutorial.h"
-#include "shell/states.h"
-#include "shell/v.h"
 #include "tests/e2e/startup_support.h"
 #include "tests/support/temp_dir.h"
 

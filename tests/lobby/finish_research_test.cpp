@@ -5,11 +5,11 @@
 #include <set>
 
 #include "data/json_tech.h"
+#include "kit/Toast.h"
+#include "kit/states.h"
 #include "lobby/Dialog_finishResearch.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
-#include "shell/Toast.h"
-#include "shell/states.h"
 #include "tests/lobby/windows_world.h"
 
 namespace {

@@ -4,10 +4,10 @@
 
 #include "data/json_levelReward.h"
 #include "data/json_upgrade_item.h"
+#include "kit/Tutorial.h"
+#include "kit/states.h"
 #include "lobby/Lobby_leader_info.h"
 #include "platform/ui/image.h"
-#include "shell/Tutorial.h"
-#include "shell/states.h"
 #include "tests/lobby/windows_world.h"
 
 namespace {

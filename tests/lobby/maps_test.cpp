@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "data/json_map.h"
+#include "kit/states.h"
 #include "lobby/Lobby_map_list.h"
 #include "platform/ui/image.h"
-#include "shell/states.h"
 #include "tests/lobby/windows_world.h"
 #include "tests/support/temp_dir.h"
 

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "data/json_tech.h"
+#include "kit/states.h"
 #include "lobby/MyResearch.h"
 #include "lobby/MyResearch_tree.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
-#include "shell/states.h"
 #include "tests/lobby/windows_world.h"
 
 namespace {

@@ -12,6 +12,8 @@
 #include "data/userData_defaultValues.h"
 #include "data/userData_outgame.h"
 #include "data/userData_sys.h"
+#include "kit/time.h"
+#include "kit/v.h"
 #include "lobby/Lobby.h"
 #include "platform/app/screen.h"
 #include "platform/audio/audio.h"
@@ -23,8 +25,6 @@
 #include "platform/ui/ui_system.h"
 #include "shell/gameStarter.h"
 #include "shell/register_components.h"
-#include "shell/time.h"
-#include "shell/v.h"
 #include "tests/data/currency/currency_world.h"
 #include "tests/support/utc.h"
 

@@ -8,14 +8,15 @@
 #include <thread>
 
 #include "data/userData.h"
+#include "kit/Waiting.h"
+#include "kit/settings.h"
+#include "kit/states.h"
 #include "online/Dialog_login.h"
 #include "online/nanoo.h"
 #include "platform/backend/embedded_backend.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
-#include "shell/settings.h"
-#include "shell/states.h"
-#include "shell/Waiting.h"
+#include "shell/states_startup.h"
 #include "tests/support/fake_backend.h"
 #include "tests/support/fresh_game.h"
 #include "tests/support/log_capture.h"

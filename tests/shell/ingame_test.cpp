@@ -9,6 +9,7 @@
 
 #include "data/nanoo_data.h"
 #include "data/userData.h"
+#include "kit/states.h"
 #include "platform/app/app.h"
 #include "platform/backend/embedded_backend.h"
 #include "platform/core/log.h"
@@ -18,7 +19,6 @@
 #include "platform/io/app_paths.h"
 #include "platform/io/files.h"
 #include "shell/Ingame.h"
-#include "shell/states.h"
 #include "tests/support/fake_backend.h"
 #include "tests/support/fresh_game.h"
 #include "tests/support/temp_dir.h"

@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "data/userData.h"
+#include "kit/SafeAreaHandler.h"
+#include "kit/screenFitter.h"
+#include "kit/states.h"
+#include "kit/v.h"
 #include "platform/app/screen.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -12,12 +16,8 @@
 #include "platform/ui/ui_system.h"
 #include "platform/world/camera.h"
 #include "shell/Ingame.h"
-#include "shell/SafeAreaHandler.h"
 #include "shell/gameStarter.h"
 #include "shell/register_components.h"
-#include "shell/screenFitter.h"
-#include "shell/states.h"
-#include "shell/v.h"
 #include "tests/support/fresh_game.h"
 #include "tests/support/instant_startup.h"
 #include "tests/support/temp_dir.h"

@@ -4,13 +4,13 @@
 
 #include <cmath>
 
+#include "kit/SelfHider_window.h"
+#include "kit/states.h"
+#include "kit/tool.h"
 #include "platform/app/screen.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/ui/rect_layout.h"
-#include "shell/SelfHider_window.h"
-#include "shell/states.h"
-#include "shell/tool.h"
 #include "tests/support/fresh_game.h"
 
 namespace {

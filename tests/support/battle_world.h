@@ -15,6 +15,8 @@
 #include "data/json_upgrade_item.h"
 #include "data/json_wave.h"
 #include "data/userData.h"
+#include "kit/states.h"
+#include "kit/v.h"
 #include "lobby/Lobby.h"
 #include "platform/app/screen.h"
 #include "platform/core/random.h"
@@ -26,8 +28,6 @@
 #include "platform/world/world.h"
 #include "shell/gameStarter.h"
 #include "shell/register_components.h"
-#include "shell/states.h"
-#include "shell/v.h"
 #include "tests/data/currency/currency_world.h"
 
 namespace test {

@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 
+#include "kit/reset_registry.h"
 #include "platform/app/app.h"
 #include "platform/core/dispatch.h"
 #include "platform/core/log.h"
@@ -13,7 +14,6 @@
 #include "platform/core/task.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
-#include "shell/reset_registry.h"
 
 namespace test {
 

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "kit/states.h"
 #include "platform/core/task.h"
-#include "shell/states.h"
+#include "shell/states_startup.h"
 #include "shell/states_versionChecker.h"
 
 namespace test {

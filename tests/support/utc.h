@@ -2,7 +2,7 @@
 #pragma once
 #include <chrono>
 
-#include "shell/tool.h"
+#include "kit/tool.h"
 
 namespace test {
 

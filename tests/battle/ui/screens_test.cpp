@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "battle/Units_produceItem.h"
-#include "shell/Toast.h"
-#include "shell/v.h"
+#include "kit/Toast.h"
+#include "kit/v.h"
 #include "tests/battle/ui/battle_ui.h"
 
 namespace {

@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "data/userData_outgame.h"
+#include "kit/states.h"
+#include "kit/v.h"
 #include "platform/core/scene.h"
 #include "platform/ui/label.h"
-#include "shell/states.h"
-#include "shell/v.h"
 #include "tests/data/currency/currency_world.h"
 #include "tests/support/log_capture.h"
 

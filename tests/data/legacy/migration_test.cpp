@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "data/Fix.h"
-#include "data/prefs.h"
 #include "data/nanoo_resource.h"
+#include "data/prefs.h"
 #include "data/userData_defaultValues.h"
 #include "data/userData_patch.h"
+#include "kit/Tutorial.h"
 #include "platform/app/app.h"
-#include "shell/Tutorial.h"
 #include "tests/data/save/save_harness.h"
 
 using namespace game;

@@ -14,6 +14,7 @@
 #include "data/json.h"
 #include "data/nanoo_data.h"
 #include "data/userData.h"
+#include "kit/time.h"
 #include "lobby/Lobby.h"
 #include "platform/backend/embedded_backend.h"
 #include "platform/core/dispatch.h"
@@ -23,7 +24,6 @@
 #include "platform/io/app_paths.h"
 #include "platform/io/files.h"
 #include "platform/io/prefs.h"
-#include "shell/time.h"
 #include "tests/support/fake_backend.h"
 #include "tests/support/temp_dir.h"
 

@@ -2,8 +2,8 @@
 // holds everything it held, also when the game saves again while an upload on pause is in flight.
 #include <gtest/gtest.h>
 
+#include "kit/states.h"
 #include "shell/Ingame.h"
-#include "shell/states.h"
 #include "tests/data/save/save_harness.h"
 
 using namespace game;

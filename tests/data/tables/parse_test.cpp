@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
+#include "kit/reset_registry.h"
 #include "platform/core/log.h"
-#include "shell/reset_registry.h"
 #include "tests/data/tables/table_dump.h"
 
 using namespace game;

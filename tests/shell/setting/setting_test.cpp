@@ -10,6 +10,8 @@
 #include "data/json.h"
 #include "data/nanoo_data.h"
 #include "data/userData.h"
+#include "kit/Sound.h"
+#include "kit/states.h"
 #include "online/nanoo.h"
 #include "platform/audio/audio.h"
 #include "platform/render/renderer.h"
@@ -17,10 +19,8 @@
 #include "platform/ui/image.h"
 #include "platform/ui/ui_system.h"
 #include "shell/Setting.h"
-#include "shell/Sound.h"
 #include "shell/Updates.h"
-#include "shell/states.h"
-#include "tests/shell/dialogs/game_ui.h"
+#include "tests/kit/dialogs/game_ui.h"
 
 namespace {
 
