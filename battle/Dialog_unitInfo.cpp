@@ -19,6 +19,7 @@
 #include "shell/reset_registry.h"
 #include "shell/states.h"
 #include "shell/tool.h"
+#include "shell/ui_bind.h"
 #include "shell/v.h"
 
 namespace game {
@@ -26,12 +27,11 @@ namespace {
 
 const bool registered = ResetRegistry::add("Dialog_unitInfo", &Dialog_unitInfo::Reset);
 
-bool contains(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+using ui::contains;
 
-void row(std::string_view stat, eng::Label* value, std::string_view text) {
-  eng::GameObject* w = Dialog_unitInfo::tr.get();
-  tool::SetLabel(v::label_at(w, "layout/" + std::string(stat) + "/t_title"), json::strUIs(stat));
-  tool::SetLabel(value, text);
+void row(std::string_view stat, const eng::Ref<eng::Label>& value, std::string_view text) {
+  ui::set_label(Dialog_unitInfo::tr.get(), "layout/" + std::string(stat) + "/t_title", json::strUIs(stat));
+  tool::SetLabel(value.get(), text);
 }
 
 }  // namespace
@@ -44,19 +44,18 @@ void Dialog_unitInfo::Pre() {
     return;
   }
   tr = node->ref();
-  t_name = v::label_at(node, "layout/t_name");
-  if (eng::GameObject* icon = node->find("layout/icon/sprite")) img_icon = icon->get_component<eng::Image>();
-  t_hp = v::label_at(node, "layout/hp/t_value");
-  t_ap = v::label_at(node, "layout/ap/t_value");
-  t_dp = v::label_at(node, "layout/dp/t_value");
-  t_splash = v::label_at(node, "layout/splash/t_value");
-  t_ap_speed = v::label_at(node, "layout/ap_speed/t_value");
-  t_move_speed = v::label_at(node, "layout/move_speed/t_value");
-  t_sight = v::label_at(node, "layout/sight/t_value");
-  t_knockback = v::label_at(node, "layout/knockback/t_value");
-  t_desc = v::label_at(node, "layout/desc/t_title");
-  if (eng::GameObject* c = node->find("layout/btns/btn_close"))
-    if (auto* b = c->get_component<eng::Button>()) b->on_click.add(&Press_close);
+  t_name = ui::label_ref(node, "layout/t_name");
+  img_icon = ui::ref<eng::Image>(node, "layout/icon/sprite");
+  t_hp = ui::label_ref(node, "layout/hp/t_value");
+  t_ap = ui::label_ref(node, "layout/ap/t_value");
+  t_dp = ui::label_ref(node, "layout/dp/t_value");
+  t_splash = ui::label_ref(node, "layout/splash/t_value");
+  t_ap_speed = ui::label_ref(node, "layout/ap_speed/t_value");
+  t_move_speed = ui::label_ref(node, "layout/move_speed/t_value");
+  t_sight = ui::label_ref(node, "layout/sight/t_value");
+  t_knockback = ui::label_ref(node, "layout/knockback/t_value");
+  t_desc = ui::label_ref(node, "layout/desc/t_title");
+  ui::wire(node, "layout/btns/btn_close", &Press_close);
   tool::HideLayout(node);
 }
 
@@ -89,8 +88,8 @@ void Dialog_unitInfo::Show(int unitId) {
   eng::GameObject* node = tr.get();
   if (!node) return;
   shownUnitId = unitId;
-  if (img_icon) img_icon->set_sprite("icon/unit/" + tool::StrN(unitId));
-  tool::SetLabel(t_name, json_unit::name(unitId));
+  if (eng::Image* img = img_icon.get()) img->set_sprite("icon/unit/" + tool::StrN(unitId));
+  tool::SetLabel(t_name.get(), json_unit::name(unitId));
   row("hp", t_hp, tool::StrF1(Increasement("hp", "rate", unitId)));
   row("ap", t_ap, tool::StrF1(Increasement("ap", "rate", unitId)));
   row("dp", t_dp, tool::StrF1(Increasement("dp", "rate", unitId)));
@@ -99,17 +98,18 @@ void Dialog_unitInfo::Show(int unitId) {
   row("ap_speed", t_ap_speed, tool::StrF1(ap_speed(unitId)));
   row("knockback", t_knockback, json_unit::isKnockback(unitId) ? "O" : "X");
   row("splash", t_splash, json_unit::isSplash_range(unitId) ? "O" : "X");
-  tool::SetLabel(v::label_at(node, "layout/btns/btn_close/t"), json::strUI(91));
+  ui::set_label(node, "layout/btns/btn_close/t", json::strUI(91));
   const bool camp = json_unit::category(unitId) == "base";
   const bool owned = camp ? contains(userData::myBaseIds(), unitId) : contains(userData::myUnitIds(), unitId);
-  eng::GameObject* descRow = t_desc ? t_desc->game_object().parent() : nullptr;
+  eng::Label* desc = t_desc.get();
+  eng::GameObject* descRow = desc ? desc->game_object().parent() : nullptr;
   if (owned) {
     if (descRow) descRow->set_active(false);
   } else {
     if (descRow) descRow->set_active(true);
     std::string need = json::strUI(168);
     if (auto at = need.find("##"); at != std::string::npos) need.replace(at, 2, lockedItemNeeds(unitId));
-    tool::SetLabel(t_desc, "- " + need);
+    tool::SetLabel(desc, "- " + need);
   }
   if (!states::isOpened("dialog")) states::openedWindows.push_back("dialog");
   tool::ShowLayout(node);
@@ -128,8 +128,8 @@ void Dialog_unitInfo::OnHide() {
 
 void Dialog_unitInfo::Reset() {
   tr = {};
-  t_name = t_hp = t_ap = t_dp = t_splash = t_ap_speed = t_move_speed = t_sight = t_knockback = t_desc = nullptr;
-  img_icon = nullptr;
+  t_name = t_hp = t_ap = t_dp = t_splash = t_ap_speed = t_move_speed = t_sight = t_knockback = t_desc = {};
+  img_icon = {};
   shownUnitId = 0;
 }
 

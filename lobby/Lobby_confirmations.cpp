@@ -22,6 +22,7 @@
 #include "shell/Tutorial.h"
 #include "shell/debug.h"
 #include "shell/tool.h"
+#include "shell/ui_bind.h"
 #include "shell/v.h"
 
 namespace game {
@@ -31,12 +32,11 @@ namespace {
 void open_confirmation(const std::string& icon, const std::string& price, int caption, const std::string& desc,
                        std::function<void()> buy) {
   if (!Dialog::Begin(false, true, true)) return;
-  tool::SetLabel(v::label_at(&Dialog::btn_cancel->game_object(), "t"), json::strUI(66));
+  ui::set_label(&Dialog::btn_cancel->game_object(), "t", json::strUI(66));
   eng::GameObject& b = Dialog::btn_buy->game_object();
-  if (eng::GameObject* o = b.find("icon"))
-    if (auto* img = o->get_component<eng::Image>()) img->set_sprite(icon);
-  tool::SetLabel(v::label_at(&b, "t_price"), price);
-  tool::SetLabel(v::label_at(&b, "t_desc"), json::strUI(caption) + " ");
+  ui::set_sprite(&b, "icon", icon);
+  ui::set_label(&b, "t_price", price);
+  ui::set_label(&b, "t_desc", json::strUI(caption) + " ");
   tool::SetLabel(Dialog::t_desc, desc);
   Dialog::btn_buy->on_click.add(std::move(buy));
   Dialog::btn_cancel->on_click.add(&Dialog::Press_cancel);
