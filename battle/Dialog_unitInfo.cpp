@@ -1,6 +1,8 @@
 #include "battle/Dialog_unitInfo.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #include "battle/Units.h"
 #include "battle/Units_produceItem.h"
@@ -37,8 +39,8 @@ void row(std::string_view stat, const eng::Ref<eng::Label>& value, std::string_v
 }  // namespace
 
 void Dialog_unitInfo::Pre() {
-  eng::GameObject* ui = v::trUI();
-  eng::GameObject* node = ui ? ui->find("dialog_unitInfo") : nullptr;
+  eng::GameObject* uiRoot = v::trUI();
+  eng::GameObject* node = uiRoot ? uiRoot->find("dialog_unitInfo") : nullptr;
   if (!node) {
     eng::Log::error("Dialog_unitInfo.Pre: no \"dialog_unitInfo\" under the UI root");
     return;
@@ -46,14 +48,11 @@ void Dialog_unitInfo::Pre() {
   tr = node->ref();
   t_name = ui::label_ref(node, "layout/t_name");
   img_icon = ui::ref<eng::Image>(node, "layout/icon/sprite");
-  t_hp = ui::label_ref(node, "layout/hp/t_value");
-  t_ap = ui::label_ref(node, "layout/ap/t_value");
-  t_dp = ui::label_ref(node, "layout/dp/t_value");
-  t_splash = ui::label_ref(node, "layout/splash/t_value");
-  t_ap_speed = ui::label_ref(node, "layout/ap_speed/t_value");
-  t_move_speed = ui::label_ref(node, "layout/move_speed/t_value");
-  t_sight = ui::label_ref(node, "layout/sight/t_value");
-  t_knockback = ui::label_ref(node, "layout/knockback/t_value");
+  // Each stat row is named by its stat and holds its value label.
+  const std::pair<const char*, eng::Ref<eng::Label>*> values[] = {
+      {"hp", &t_hp}, {"ap", &t_ap}, {"dp", &t_dp}, {"splash", &t_splash}, {"ap_speed", &t_ap_speed},
+      {"move_speed", &t_move_speed}, {"sight", &t_sight}, {"knockback", &t_knockback}};
+  for (const auto& [stat, value] : values) *value = ui::label_ref(node, "layout/" + std::string(stat) + "/t_value");
   t_desc = ui::label_ref(node, "layout/desc/t_title");
   ui::wire(node, "layout/btns/btn_close", &Press_close);
   tool::HideLayout(node);

@@ -42,6 +42,13 @@ using ui::node_ref;
 using ui::set_label;
 using ui::wire;
 
+// A handle to the button at `path`, with `press` added to its clicks.
+eng::Ref<eng::GameObject> button(eng::GameObject* from, std::string_view path, std::function<void()> press) {
+  eng::Ref<eng::GameObject> ref = node_ref(from, path);
+  if (ref) wire(from, path, std::move(press));
+  return ref;
+}
+
 void set_icon_color(eng::GameObject* btn, eng::Color c) {
   if (!btn) return;
   if (eng::GameObject* icon = btn->find("icon"))
@@ -130,13 +137,13 @@ hud_calls hud_calls::defaults() {
 hud_calls& Hud::calls() { return g_calls; }
 
 void Hud::Pre() {
-  eng::GameObject* ui = v::trUI();
-  if (!ui) {
+  eng::GameObject* uiRoot = v::trUI();
+  if (!uiRoot) {
     eng::Log::error("Hud.Pre: no UI root; the HUD is not bound");
     return;
   }
-  tr = node_ref(ui, "hud_ingame");
-  trCommon = node_ref(ui, "window/hud");
+  tr = node_ref(uiRoot, "hud_ingame");
+  trCommon = node_ref(uiRoot, "window/hud");
   eng::GameObject* common = trCommon.get();
   tr_battle = node_ref(common, "battle");
   tr_menu = node_ref(common, "menu");
@@ -146,27 +153,19 @@ void Hud::Pre() {
   progressBar_wave = ui::ref<eng::Image>(trProgress_wave.get(), "layout/bar");
   t_level = ui::label_ref(trProgress_wave.get(), "t_level");
   eng::GameObject* battle = tr_battle.get();
-  trBtn_holdAll = node_ref(battle, "btn_holdAll");
-  trBtn_selectAll = node_ref(battle, "btn_selectAll");
-  trBtn_backHome = node_ref(battle, "btn_backHome");
-  trBtn_produce_camp = node_ref(battle, "btn_produce_camp");
-  trBtn_produce_unit = node_ref(battle, "btn_produce_unit");
-  trBtn_upgrade = node_ref(battle, "btn_upgrade");
-  trBtn_sell = node_ref(battle, "btn_sell");
-  trBtn_nextWave = node_ref(trProgress_wave.get(), "layout/btn_nextWave");
+  trBtn_holdAll = button(battle, "btn_holdAll", &Press_hold);
+  trBtn_selectAll = button(battle, "btn_selectAll", &Press_selectAll);
+  trBtn_backHome = button(battle, "btn_backHome", &Press_backHome);
+  trBtn_produce_camp = button(battle, "btn_produce_camp", &Press_produce_camp);
+  trBtn_produce_unit = button(battle, "btn_produce_unit", &Press_produce_unit);
+  trBtn_upgrade = button(battle, "btn_upgrade", &Press_upgrade);
+  trBtn_sell = button(battle, "btn_sell", &Press_sell);
+  trBtn_nextWave = button(trProgress_wave.get(), "layout/btn_nextWave", [] { eng::spawn(Press_nextWave()); });
   eng::GameObject* menu = tr_menu.get();
-  trBtn_collection = node_ref(menu, "btn_collection");
+  trBtn_collection = button(menu, "btn_collection", &Press_collection);
   trBtn_attendance = node_ref(menu, "btn_attendance");
 
-  wire(battle, "btn_holdAll", &Press_hold);
-  wire(battle, "btn_selectAll", &Press_selectAll);
-  wire(battle, "btn_backHome", &Press_backHome);
-  wire(battle, "btn_sell", &Press_sell);
-  wire(battle, "btn_produce_unit", &Press_produce_unit);
-  wire(battle, "btn_produce_camp", &Press_produce_camp);
-  wire(battle, "btn_upgrade", &Press_upgrade);
   wire(battle, "btn_option", &Press_option);
-  wire(trProgress_wave.get(), "layout/btn_nextWave", [] { eng::spawn(Press_nextWave()); });
   wire(tr.get(), "btn_info", &Press_info);
   wire(tr_resource.get(), "btn_setting", &Press_setting);
   if (menu) {
@@ -176,7 +175,6 @@ void Hud::Pre() {
     wire(menu, "btn_fund", &Press_fund);
     wire(menu, "btn_pass", &Press_pass);
     wire(menu, "btn_bank", &Press_bank);
-    wire(menu, "btn_collection", &Press_collection);
     wire(menu, "btn_nextday", &Press_nextDay);
     wire(menu, "btn_5m", &Press_5m);
   }

@@ -124,8 +124,8 @@ float Result::playtime() {
 }
 
 void Result::Pre() {
-  eng::GameObject* ui = v::trUI();
-  eng::GameObject* node = ui ? ui->find("window/result") : nullptr;
+  eng::GameObject* uiRoot = v::trUI();
+  eng::GameObject* node = uiRoot ? uiRoot->find("window/result") : nullptr;
   if (!node) {
     eng::Log::error("Result.Pre: no \"window/result\" under the UI root");
     return;

@@ -42,15 +42,19 @@ const Form kSavedForms[] = {
     {"reward.1001", State::Finished, 1001, "", std::nullopt},
 };
 
+void expect_reads_as(const Form& f) {
+  const TechSlot slot = TechSlot::parse(f.value);
+  EXPECT_EQ(slot.state, f.state);
+  EXPECT_EQ(slot.researchId, f.researchId);
+  EXPECT_EQ(slot.start, f.start);
+  EXPECT_EQ(slot.start_time(), f.startTime);
+}
+
 TEST(TechSlot, EverySavedFormReadsAsItsStateResearchAndStartAndWritesBackUnchanged) {
   for (const Form& f : kSavedForms) {
     SCOPED_TRACE(std::string("\"") + f.value + "\"");
-    const TechSlot slot = TechSlot::parse(f.value);
-    EXPECT_EQ(slot.state, f.state);
-    EXPECT_EQ(slot.researchId, f.researchId);
-    EXPECT_EQ(slot.start, f.start);
-    EXPECT_EQ(slot.start_time(), f.startTime);
-    EXPECT_EQ(slot.format(), f.value);
+    expect_reads_as(f);
+    EXPECT_EQ(TechSlot::parse(f.value).format(), f.value);
   }
 }
 
@@ -95,11 +99,7 @@ TEST(TechSlot, DamagedValuesReadAsTheSlotRulesSay) {
   };
   for (const Form& f : damaged) {
     SCOPED_TRACE(std::string("\"") + f.value + "\"");
-    const TechSlot slot = TechSlot::parse(f.value);
-    EXPECT_EQ(slot.state, f.state);
-    EXPECT_EQ(slot.researchId, f.researchId);
-    EXPECT_EQ(slot.start, f.start);
-    EXPECT_EQ(slot.start_time(), f.startTime);
+    expect_reads_as(f);
   }
 }
 
