@@ -1,6 +1,8 @@
 #include "battle/Dialog_unitInfo.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #include "battle/Units.h"
 #include "battle/Units_produceItem.h"
@@ -20,42 +22,44 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
+#include "kit/Dialog_system.h"
+#include "kit/Sound.h"
+#include "kit/reset_registry.h"
+#include "kit/states.h"
+#include "kit/tool.h"
+#include "kit/ui_bind.h"
+#include "kit/v.h"
 
 namespace game {
 namespace {
 
 
-bool contains(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+using ui::contains;
 
-void row(std::string_view stat, eng::Label* value, std::string_view text) {
-  eng::GameObject* w = Dialog_unitInfo::tr.get();
-  tool::SetLabel(v::label_at(w, "layout/" + std::string(stat) + "/t_title"), json::strUIs(stat));
-  tool::SetLabel(value, text);
+void row(std::string_view stat, const eng::Ref<eng::Label>& value, std::string_view text) {
+  ui::set_label(Dialog_unitInfo::tr.get(), "layout/" + std::string(stat) + "/t_title", json::strUIs(stat));
+  tool::SetLabel(value.get(), text);
 }
 
 }  // namespace
 
 void Dialog_unitInfo::Pre() {
-  eng::GameObject* ui = v::trUI();
-  eng::GameObject* node = ui ? ui->find("dialog_unitInfo") : nullptr;
+  eng::GameObject* uiRoot = v::trUI();
+  eng::GameObject* node = uiRoot ? uiRoot->find("dialog_unitInfo") : nullptr;
   if (!node) {
     eng::Log::error("Dialog_unitInfo.Pre: no \"dialog_unitInfo\" under the UI root");
     return;
   }
   tr = node->ref();
-  t_name = v::label_at(node, "layout/t_name");
-  if (eng::GameObject* icon = node->find("layout/icon/sprite")) img_icon = icon->get_component<eng::Image>();
-  t_hp = v::label_at(node, "layout/hp/t_value");
-  t_ap = v::label_at(node, "layout/ap/t_value");
-  t_dp = v::label_at(node, "layout/dp/t_value");
-  t_splash = v::label_at(node, "layout/splash/t_value");
-  t_ap_speed = v::label_at(node, "layout/ap_speed/t_value");
-  t_move_speed = v::label_at(node, "layout/move_speed/t_value");
-  t_sight = v::label_at(node, "layout/sight/t_value");
-  t_knockback = v::label_at(node, "layout/knockback/t_value");
-  t_desc = v::label_at(node, "layout/desc/t_title");
-  if (eng::GameObject* c = node->find("layout/btns/btn_close"))
-    if (auto* b = c->get_component<eng::Button>()) b->on_click.add(&Press_close);
+  t_name = ui::label_ref(node, "layout/t_name");
+  img_icon = ui::ref<eng::Image>(node, "layout/icon/sprite");
+  // Each stat row is named by its stat and holds its value label.
+  const std::pair<const char*, eng::Ref<eng::Label>*> values[] = {
+      {"hp", &t_hp}, {"ap", &t_ap}, {"dp", &t_dp}, {"splash", &t_splash}, {"ap_speed", &t_ap_speed},
+      {"move_speed", &t_move_speed}, {"sight", &t_sight}, {"knockback", &t_knockback}};
+  for (const auto& [stat, value] : values) *value = ui::label_ref(node, "layout/" + std::string(stat) + "/t_value");
+  t_desc = ui::label_ref(node, "layout/desc/t_title");
+  ui::wire(node, "layout/btns/btn_close", &Press_close);
   tool::HideLayout(node);
 }
 
@@ -88,8 +92,8 @@ void Dialog_unitInfo::Show(int unitId) {
   eng::GameObject* node = tr.get();
   if (!node) return;
   shownUnitId = unitId;
-  if (img_icon) img_icon->set_sprite("icon/unit/" + tool::StrN(unitId));
-  tool::SetLabel(t_name, json_unit::name(unitId));
+  if (eng::Image* img = img_icon.get()) img->set_sprite("icon/unit/" + tool::StrN(unitId));
+  tool::SetLabel(t_name.get(), json_unit::name(unitId));
   row("hp", t_hp, tool::StrF1(Increasement("hp", "rate", unitId)));
   row("ap", t_ap, tool::StrF1(Increasement("ap", "rate", unitId)));
   row("dp", t_dp, tool::StrF1(Increasement("dp", "rate", unitId)));
@@ -98,17 +102,18 @@ void Dialog_unitInfo::Show(int unitId) {
   row("ap_speed", t_ap_speed, tool::StrF1(ap_speed(unitId)));
   row("knockback", t_knockback, json_unit::isKnockback(unitId) ? "O" : "X");
   row("splash", t_splash, json_unit::isSplash_range(unitId) ? "O" : "X");
-  tool::SetLabel(v::label_at(node, "layout/btns/btn_close/t"), json::strUI(91));
+  ui::set_label(node, "layout/btns/btn_close/t", json::strUI(91));
   const bool camp = json_unit::category(unitId) == "base";
   const bool owned = camp ? contains(userData::myBaseIds(), unitId) : contains(userData::myUnitIds(), unitId);
-  eng::GameObject* descRow = t_desc ? t_desc->game_object().parent() : nullptr;
+  eng::Label* desc = t_desc.get();
+  eng::GameObject* descRow = desc ? desc->game_object().parent() : nullptr;
   if (owned) {
     if (descRow) descRow->set_active(false);
   } else {
     if (descRow) descRow->set_active(true);
     std::string need = json::strUI(168);
     if (auto at = need.find("##"); at != std::string::npos) need.replace(at, 2, lockedItemNeeds(unitId));
-    tool::SetLabel(t_desc, "- " + need);
+    tool::SetLabel(desc, "- " + need);
   }
   if (!states::isOpened("dialog")) states::openedWindows.push_back("dialog");
   tool::ShowLayout(node);
@@ -127,8 +132,8 @@ void Dialog_unitInfo::OnHide() {
 
 void Dialog_unitInfo::Reset() {
   tr = {};
-  t_name = t_hp = t_ap = t_dp = t_splash = t_ap_speed = t_move_speed = t_sight = t_knockback = t_desc = nullptr;
-  img_icon = nullptr;
+  t_name = t_hp = t_ap = t_dp = t_splash = t_ap_speed = t_move_speed = t_sight = t_knockback = t_desc = {};
+  img_icon = {};
   shownUnitId = 0;
 }
 

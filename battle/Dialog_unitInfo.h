@@ -15,10 +15,9 @@ namespace game {
 class Dialog_unitInfo {
  public:
   static inline eng::Ref<eng::GameObject> tr;
-  static inline eng::Label *t_name = nullptr, *t_hp = nullptr, *t_ap = nullptr, *t_dp = nullptr, *t_splash = nullptr,
-                           *t_ap_speed = nullptr, *t_move_speed = nullptr, *t_sight = nullptr, *t_knockback = nullptr,
-                           *t_desc = nullptr;
-  static inline eng::Image* img_icon = nullptr;
+  static inline eng::Ref<eng::Label> t_name, t_hp, t_ap, t_dp, t_splash, t_ap_speed, t_move_speed, t_sight,
+      t_knockback, t_desc;
+  static inline eng::Ref<eng::Image> img_icon;
   static inline int shownUnitId = 0;
 
   static void Pre();

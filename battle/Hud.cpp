@@ -27,6 +27,15 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
+#include "kit/Dialog.h"
+#include "kit/Sound.h"
+#include "kit/Tutorial.h"
+#include "kit/debug.h"
+#include "kit/reset_registry.h"
+#include "kit/states.h"
+#include "kit/tool.h"
+#include "kit/ui_bind.h"
+#include "kit/v.h"
 
 namespace game {
 namespace {
@@ -35,38 +44,21 @@ Seam<hud_calls> g_seam{hud_calls::defaults()};
 hud_calls& g_calls = g_seam.calls();
 
 
-eng::GameObject* node(eng::GameObject* from, std::string_view path) {
-  if (!from) return nullptr;
-  eng::GameObject* o = from->find(path);
-  if (!o) eng::Log::warn("Hud.Pre: no \"" + std::string(path) + "\" under " + from->path());
-  return o;
-}
+using ui::node_ref;
+using ui::set_label;
+using ui::wire;
 
-eng::Ref<eng::GameObject> ref(eng::GameObject* o) { return o ? o->ref() : eng::Ref<eng::GameObject>{}; }
-
-void wire(eng::GameObject* btn, void (*fn)()) {
-  if (!btn) return;
-  if (auto* b = btn->get_component<eng::Button>()) b->on_click.add(fn);
+// A handle to the button at `path`, with `press` added to its clicks.
+eng::Ref<eng::GameObject> button(eng::GameObject* from, std::string_view path, std::function<void()> press) {
+  eng::Ref<eng::GameObject> ref = node_ref(from, path);
+  if (ref) wire(from, path, std::move(press));
+  return ref;
 }
 
 void set_icon_color(eng::GameObject* btn, eng::Color c) {
   if (!btn) return;
   if (eng::GameObject* icon = btn->find("icon"))
     if (auto* img = icon->get_component<eng::Image>()) img->color = c;
-}
-
-void set_icon_sprite(eng::GameObject* btn, const char* sprite) {
-  if (!btn) return;
-  if (eng::GameObject* icon = btn->find("icon"))
-    if (auto* img = icon->get_component<eng::Image>()) img->set_sprite(sprite);
-}
-
-void set_label(eng::GameObject* from, std::string_view path, std::string_view text) {
-  tool::SetLabel(v::label_at(from, path), text);
-}
-
-void activate(const eng::Ref<eng::GameObject>& o, bool on) {
-  if (eng::GameObject* g = o.get()) g->set_active(on);
 }
 
 // The lobby windows of the menu bar open only when no window of the same key is up.
@@ -152,56 +144,46 @@ hud_calls& Hud::calls() { return g_calls; }
 void Hud::install_calls(hud_calls c) { g_seam.install(std::move(c)); }
 
 void Hud::Pre() {
-  eng::GameObject* ui = v::trUI();
-  if (!ui) {
+  eng::GameObject* uiRoot = v::trUI();
+  if (!uiRoot) {
     eng::Log::error("Hud.Pre: no UI root; the HUD is not bound");
     return;
   }
-  tr = ref(node(ui, "hud_ingame"));
-  trCommon = ref(node(ui, "window/hud"));
+  tr = node_ref(uiRoot, "hud_ingame");
+  trCommon = node_ref(uiRoot, "window/hud");
   eng::GameObject* common = trCommon.get();
-  tr_battle = ref(node(common, "battle"));
-  tr_menu = ref(node(common, "menu"));
-  tr_resource = ref(node(common, "resource"));
-  trFxDmg = ref(node(tr.get(), "fxDmg"));
-  trProgress_wave = ref(node(common, "battle/progress_wave"));
-  if (eng::GameObject* bar = node(trProgress_wave.get(), "layout/bar"))
-    progressBar_wave = bar->get_component<eng::Image>()->ref_as<eng::Image>();
-  if (eng::Label* l = v::label_at(trProgress_wave.get(), "t_level")) t_level = l->ref_as<eng::Label>();
+  tr_battle = node_ref(common, "battle");
+  tr_menu = node_ref(common, "menu");
+  tr_resource = node_ref(common, "resource");
+  trFxDmg = node_ref(tr.get(), "fxDmg");
+  trProgress_wave = node_ref(common, "battle/progress_wave");
+  progressBar_wave = ui::ref<eng::Image>(trProgress_wave.get(), "layout/bar");
+  t_level = ui::label_ref(trProgress_wave.get(), "t_level");
   eng::GameObject* battle = tr_battle.get();
-  trBtn_holdAll = ref(node(battle, "btn_holdAll"));
-  trBtn_selectAll = ref(node(battle, "btn_selectAll"));
-  trBtn_backHome = ref(node(battle, "btn_backHome"));
-  trBtn_produce_camp = ref(node(battle, "btn_produce_camp"));
-  trBtn_produce_unit = ref(node(battle, "btn_produce_unit"));
-  trBtn_upgrade = ref(node(battle, "btn_upgrade"));
-  trBtn_sell = ref(node(battle, "btn_sell"));
-  trBtn_nextWave = ref(node(trProgress_wave.get(), "layout/btn_nextWave"));
+  trBtn_holdAll = button(battle, "btn_holdAll", &Press_hold);
+  trBtn_selectAll = button(battle, "btn_selectAll", &Press_selectAll);
+  trBtn_backHome = button(battle, "btn_backHome", &Press_backHome);
+  trBtn_produce_camp = button(battle, "btn_produce_camp", &Press_produce_camp);
+  trBtn_produce_unit = button(battle, "btn_produce_unit", &Press_produce_unit);
+  trBtn_upgrade = button(battle, "btn_upgrade", &Press_upgrade);
+  trBtn_sell = button(battle, "btn_sell", &Press_sell);
+  trBtn_nextWave = button(trProgress_wave.get(), "layout/btn_nextWave", [] { eng::spawn(Press_nextWave()); });
   eng::GameObject* menu = tr_menu.get();
-  trBtn_collection = ref(node(menu, "btn_collection"));
-  trBtn_attendance = ref(node(menu, "btn_attendance"));
+  trBtn_collection = button(menu, "btn_collection", &Press_collection);
+  trBtn_attendance = node_ref(menu, "btn_attendance");
 
-  wire(trBtn_holdAll.get(), &Press_hold);
-  wire(trBtn_selectAll.get(), &Press_selectAll);
-  wire(trBtn_backHome.get(), &Press_backHome);
-  wire(trBtn_sell.get(), &Press_sell);
-  wire(trBtn_produce_unit.get(), &Press_produce_unit);
-  wire(trBtn_produce_camp.get(), &Press_produce_camp);
-  wire(trBtn_upgrade.get(), &Press_upgrade);
-  wire(battle ? battle->find("btn_option") : nullptr, &Press_option);
-  wire(trBtn_nextWave.get(), [] { eng::spawn(Press_nextWave()); });
-  wire(tr ? tr->find("btn_info") : nullptr, &Press_info);
-  wire(tr_resource ? tr_resource->find("btn_setting") : nullptr, &Press_setting);
+  wire(battle, "btn_option", &Press_option);
+  wire(tr.get(), "btn_info", &Press_info);
+  wire(tr_resource.get(), "btn_setting", &Press_setting);
   if (menu) {
-    wire(menu->find("btn_rank"), &Press_rank);
-    wire(menu->find("btn_shop"), &Press_shop);
-    wire(menu->find("btn_quest"), &Press_quest);
-    wire(menu->find("btn_fund"), &Press_fund);
-    wire(menu->find("btn_pass"), &Press_pass);
-    wire(menu->find("btn_bank"), &Press_bank);
-    wire(trBtn_collection.get(), &Press_collection);
-    wire(menu->find("btn_nextday"), &Press_nextDay);
-    wire(menu->find("btn_5m"), &Press_5m);
+    wire(menu, "btn_rank", &Press_rank);
+    wire(menu, "btn_shop", &Press_shop);
+    wire(menu, "btn_quest", &Press_quest);
+    wire(menu, "btn_fund", &Press_fund);
+    wire(menu, "btn_pass", &Press_pass);
+    wire(menu, "btn_bank", &Press_bank);
+    wire(menu, "btn_nextday", &Press_nextDay);
+    wire(menu, "btn_5m", &Press_5m);
   }
 
   // The resource bar's battle counters read the battle's purse.
@@ -251,8 +233,8 @@ void Hud::Set_btnSell(bool b) {
     Deactive_btnSell();
 }
 
-void Hud::SetUI_btnHold_hold() { set_icon_sprite(trBtn_holdAll.get(), "ui/icon_hold"); }
-void Hud::SetUI_btnHold_play() { set_icon_sprite(trBtn_holdAll.get(), "ui/icon_play"); }
+void Hud::SetUI_btnHold_hold() { ui::set_sprite(trBtn_holdAll.get(), "icon", "ui/icon_hold"); }
+void Hud::SetUI_btnHold_play() { ui::set_sprite(trBtn_holdAll.get(), "icon", "ui/icon_play"); }
 void Hud::Active_btnBackHome() { set_icon_color(trBtn_backHome.get(), v::color_white); }
 void Hud::Deactive_btnBackHome() { set_icon_color(trBtn_backHome.get(), v::color_whiteTrans); }
 void Hud::Active_btnHoldAll() { set_icon_color(trBtn_holdAll.get(), v::color_white); }
@@ -265,7 +247,7 @@ void Hud::SetUI_btnsDefault() {
   Deactive_btnHoldAll();
   Deactive_btnSell();
   SetUI_btnHold_hold();
-  activate(trBtn_selectAll, true);
+  ui::set_active(trBtn_selectAll, true);
 }
 
 void Hud::SetUI_hit() {
@@ -290,7 +272,7 @@ void Hud::Show_btnNextWave() {
   b->set_active(true);
 }
 
-void Hud::Hide_btnNextWave() { activate(trBtn_nextWave, false); }
+void Hud::Hide_btnNextWave() { ui::set_active(trBtn_nextWave, false); }
 
 void Hud::SetUI_battleLabel() {
   set_label(trBtn_upgrade.get(), "t", json::strUI(2016));
@@ -300,8 +282,7 @@ void Hud::SetUI_battleLabel() {
 }
 
 void Hud::Hide_btnRank() {
-  if (eng::GameObject* menu = tr_menu.get())
-    if (eng::GameObject* bubble = menu->find("btn_rank/textbox")) bubble->set_active(false);
+  ui::set_active(tr_menu.get(), "btn_rank/textbox", false);
 }
 
 eng::Task<void> Hud::SetUI_attendance() {
@@ -320,7 +301,7 @@ eng::Task<void> Hud::SetUI_attendance() {
   set_label(btn.get(), "t", tool::StrN(days));
   const bool checked = co_await TimeManager_stamp::IsCheckedToday_attendance();
   if (!btn) co_return;
-  if (eng::GameObject* badge = btn->find("badgeNew")) badge->set_active(!checked);
+  ui::set_active(btn.get(), "badgeNew", !checked);
 }
 
 void Hud::Press_hold() {

@@ -32,6 +32,16 @@
 #include "platform/ui/animator.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
+#include "kit/FxQueueManager.h"
+#include "kit/SelfHider_window.h"
+#include "kit/Sound.h"
+#include "kit/config_sys.h"
+#include "kit/debug.h"
+#include "kit/reset_registry.h"
+#include "kit/states.h"
+#include "kit/tool.h"
+#include "kit/ui_bind.h"
+#include "kit/v.h"
 
 namespace game {
 namespace {
@@ -51,13 +61,9 @@ void step(const char* name, const std::function<void()>& fn) {
   }
 }
 
-eng::Label* label(std::string_view path) { return v::label_at(Result::tr.get(), path); }
+void set_label(std::string_view path, std::string_view text) { ui::set_label(Result::tr.get(), path, text); }
 
-void set_label(std::string_view path, std::string_view text) { tool::SetLabel(label(path), text); }
-
-void show(const eng::Ref<eng::GameObject>& o, bool on) {
-  if (eng::GameObject* g = o.get()) g->set_active(on);
-}
+using ui::set_active;
 
 // The first text label below the banner node.
 void banner_text(const eng::Ref<eng::GameObject>& banner, int text) {
@@ -65,7 +71,7 @@ void banner_text(const eng::Ref<eng::GameObject>& banner, int text) {
     if (auto* l = b->get_component_in_children<eng::Label>(true)) tool::SetLabel(l, json::strUI(text));
 }
 
-bool contains(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+using ui::contains;
 
 eng::Task<bool> pay(const char* what, int amount, std::function<eng::Task<bool>(int)> payment) {
   try {
@@ -127,26 +133,20 @@ float Result::playtime() {
 }
 
 void Result::Pre() {
-  eng::GameObject* ui = v::trUI();
-  eng::GameObject* node = ui ? ui->find("window/result") : nullptr;
+  eng::GameObject* uiRoot = v::trUI();
+  eng::GameObject* node = uiRoot ? uiRoot->find("window/result") : nullptr;
   if (!node) {
     eng::Log::error("Result.Pre: no \"window/result\" under the UI root");
     return;
   }
   tr = node->ref();
-  auto bind = [&](std::string_view path) {
-    eng::GameObject* o = node->find(path);
-    return o ? o->ref() : eng::Ref<eng::GameObject>{};
-  };
-  trTitle_fail = bind("layout/title_fail");
-  trTitle_clear = bind("layout/title_clear");
-  trTitle_newRecord = bind("layout/title_newRecord");
-  trMoreGem = bind("layout/btns/btn_moreGem");
-  trClearBonus = bind("layout/info/resource_clear");
-  if (eng::GameObject* c = node->find("layout/info/btn_close"))
-    if (auto* b = c->get_component<eng::Button>()) b->on_click.add(&Press_close);
-  if (trMoreGem)
-    if (auto* b = trMoreGem->get_component<eng::Button>()) b->on_click.add([] { eng::spawn(Press_moreGem()); });
+  trTitle_fail = ui::node_ref(node, "layout/title_fail");
+  trTitle_clear = ui::node_ref(node, "layout/title_clear");
+  trTitle_newRecord = ui::node_ref(node, "layout/title_newRecord");
+  trMoreGem = ui::node_ref(node, "layout/btns/btn_moreGem");
+  trClearBonus = ui::node_ref(node, "layout/info/resource_clear");
+  ui::wire(node, "layout/info/btn_close", &Press_close);
+  ui::wire(node, "layout/btns/btn_moreGem", [] { eng::spawn(Press_moreGem()); });
   tool::HideLayout(node);
 }
 
@@ -196,7 +196,7 @@ void Result::SetUI() {
   set_label("layout/info/exp/t_value", tool::StrN(finalExp));
   set_label("layout/info/kill/t_value", tool::StrN(_killCount));
   set_label("layout/t_wave", tool::StrN(maxWave));
-  if (eng::Label* d = label("layout/t_desc")) d->game_object().set_active(false);
+  ui::set_active(tr.get(), "layout/t_desc", false);
   debug::show("@ source GEM " + tool::StrN(gatherGems) + " BATTLE reward");
 }
 
@@ -208,10 +208,10 @@ void Result::Show_btnMoreGem() {
     return;
   }
   b->set_active(true);
-  if (eng::GameObject* icon = b->find("icon")) icon->set_active(false);
+  ui::set_active(b, "icon", false);
   std::string text = json::strUI(82);
   if (auto at = text.find("##"); at != std::string::npos) text.replace(at, 2, tool::StrN(moreGemAmount()));
-  tool::SetLabel(v::label_at(b, "t"), text);
+  ui::set_label(b, "t", text);
 }
 
 void Result::Show(const std::string& r) { eng::spawn(Show_task(r)); }
@@ -234,17 +234,17 @@ eng::Task<void> Result::Show_task(std::string r) {
   step("working out the experience", [] { SetExp(); });
   step("recording the wave", [] {
     SetWave([](bool record) { isNewRecord = record; });
-    show(trTitle_clear, false);
-    show(trTitle_fail, false);
-    show(trTitle_newRecord, false);
+    set_active(trTitle_clear, false);
+    set_active(trTitle_fail, false);
+    set_active(trTitle_newRecord, false);
     if (resultType == "clear") {
-      show(trTitle_clear, true);
+      set_active(trTitle_clear, true);
       banner_text(trTitle_clear, 125);
     } else if (isNewRecord) {
-      show(trTitle_newRecord, true);
+      set_active(trTitle_newRecord, true);
       banner_text(trTitle_newRecord, 157);
     } else {
-      show(trTitle_fail, true);
+      set_active(trTitle_fail, true);
       banner_text(trTitle_fail, 126);
     }
   });
@@ -259,7 +259,7 @@ eng::Task<void> Result::Show_task(std::string r) {
   });
 
   if (r != "clear") {
-    show(trClearBonus, false);
+    set_active(trClearBonus, false);
     Sound::Playsfx("gameover");
   } else {
     const int map = userData::selectedMapId();
@@ -270,7 +270,7 @@ eng::Task<void> Result::Show_task(std::string r) {
         if (!next.empty()) userData::AddUnlockedMap(tool::ToInt(next));
         userData::SetClearMap(map);
       });
-      show(trClearBonus, true);
+      set_active(trClearBonus, true);
       set_label("layout/info/resource_clear/t_title", json::strUI(186));
       set_label("layout/info/resource_clear/t_gemValue", tool::StrN(clearBonusGem()));
       const int bonus = clearBonusGem();
@@ -278,7 +278,7 @@ eng::Task<void> Result::Show_task(std::string r) {
         step("the bonus popup", [bonus] { g_calls.Show_rewardResource("gem", bonus); });
       step("quest 23", [] { g_calls.Quest_Progress(23); });
     } else {
-      show(trClearBonus, false);
+      set_active(trClearBonus, false);
     }
     const int pieces = tool::ToInt(json_config::value("increase_ideapiece_mapclear"));
     if (pieces > 0)

@@ -18,6 +18,13 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
+#include "kit/Sound.h"
+#include "kit/Toast.h"
+#include "kit/Tutorial.h"
+#include "kit/reset_registry.h"
+#include "kit/tool.h"
+#include "kit/ui_bind.h"
+#include "kit/v.h"
 
 namespace game {
 namespace {
@@ -27,9 +34,8 @@ int saved_level(int id) { return userData::buff("buff_" + json_upgrade_item::key
 
 std::string top_text() { return "<color=#777777>" + json::strUI(2014) + "</color>"; }
 
-void set_active(eng::GameObject* row, std::string_view path, bool on) {
-  if (eng::GameObject* o = row->find(path)) o->set_active(on);
-}
+using ui::contains;
+using ui::set_active;
 
 }  // namespace
 
@@ -38,13 +44,9 @@ void Units_upgrade_list::Pre() {
   trContent = content ? content->ref() : eng::Ref<eng::GameObject>{};
   eng::GameObject* w = Units_upgrade::tr.get();
   tr = w ? w->ref() : eng::Ref<eng::GameObject>{};
-  auto label = [&](std::string_view path) {
-    eng::Label* l = v::label_at(w, path);
-    return l ? l->ref_as<eng::Label>() : eng::Ref<eng::Label>{};
-  };
-  t_title = label("layout/t_title");
-  t_close = label("layout/close/t");
-  t_desc = label("layout/t_desc");
+  t_title = ui::label_ref(w, "layout/t_title");
+  t_close = ui::label_ref(w, "layout/close/t");
+  t_desc = ui::label_ref(w, "layout/t_desc");
   if (eng::GameObject* p = content ? content->find("item") : nullptr) {
     prefabItem = p->ref();
     p->set_active(false);
@@ -73,7 +75,7 @@ bool Units_upgrade_list::SetUI_items() {
   const std::vector<int> unlocked = userData::unlocked_upgrade_itemIds();
   bool affordable = false;
   for (int id : rowOrder) {
-    if (std::find(unlocked.begin(), unlocked.end(), id) == unlocked.end()) continue;
+    if (!contains(unlocked, id)) continue;
     eng::GameObject* row = upgradeItem_objs[id].get();
     if (!row) continue;
     row->set_active(true);
@@ -88,7 +90,7 @@ bool Units_upgrade_list::SetUI_label(int id) {
   tool::SetLabel(t_desc.get(), json::strUI(122));
   eng::GameObject* row = upgradeItem_objs[id].get();
   if (!row) return false;
-  tool::SetLabel(v::label_at(row, "name/t_name"), json_upgrade_item::name(id));
+  ui::set_label(row, "name/t_name", json_upgrade_item::name(id));
   const int L = saved_level(id) + Units_upgrade::getUpgradeCount(id);
   const int max = json_upgrade_item::max_level(id);
   const int price = Units_upgrade::ingameUpgradePrice(id);

@@ -4,6 +4,7 @@
 
 #include "kit/tool.h"
 #include "kit/v.h"
+#include "platform/ui/image.h"
 
 namespace game::ui {
 
@@ -37,6 +38,15 @@ void set_label(eng::GameObject* from, std::string_view path, std::string_view te
 
 void set_active(eng::GameObject* from, std::string_view path, bool on) {
   if (eng::GameObject* o = from ? from->find(path) : nullptr) o->set_active(on);
+}
+
+void set_active(const eng::Ref<eng::GameObject>& o, bool on) {
+  if (eng::GameObject* g = o.get()) g->set_active(on);
+}
+
+void set_sprite(eng::GameObject* from, std::string_view path, const std::string& sprite) {
+  eng::GameObject* o = from ? from->find(path) : nullptr;
+  if (auto* img = o ? o->get_component<eng::Image>() : nullptr) img->set_sprite(sprite);
 }
 
 }  // namespace game::ui

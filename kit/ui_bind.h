@@ -2,6 +2,7 @@
 #pragma once
 #include <algorithm>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -37,6 +38,10 @@ bool wire(eng::GameObject* from, std::string_view path, std::function<void()> fn
 void set_label(eng::GameObject* from, std::string_view path, std::string_view text);
 // Shows or hides the node at `path`; silent when it is missing.
 void set_active(eng::GameObject* from, std::string_view path, bool on);
+// Shows or hides a bound node; nothing once it is gone.
+void set_active(const eng::Ref<eng::GameObject>& o, bool on);
+// Sets the sprite of the image at `path`; silent when the node or its image is missing.
+void set_sprite(eng::GameObject* from, std::string_view path, const std::string& sprite);
 
 inline bool contains(const std::vector<int>& v, int id) { return std::find(v.begin(), v.end(), id) != v.end(); }
 

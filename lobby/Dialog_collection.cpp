@@ -16,32 +16,26 @@
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/scroll_rect.h"
+#include "kit/FxQueueManager.h"
+#include "kit/reset_registry.h"
+#include "kit/tool.h"
+#include "kit/ui_bind.h"
+#include "kit/v.h"
 
 namespace game {
 namespace {
 
 bool g_missing_reported = false;
 
-bool contains(const std::vector<int>& v, int id) { return std::find(v.begin(), v.end(), id) != v.end(); }
+using ui::contains;
+using ui::set_active;
+using ui::set_label;
+using ui::wire;
 
 std::string join(const std::vector<int>& ids) {
   std::string out;
   for (size_t i = 0; i < ids.size(); ++i) out += (i ? "," : "") + tool::StrN(ids[i]);
   return out;
-}
-
-void set_active(eng::GameObject* from, std::string_view path, bool on) {
-  if (!from) return;
-  if (eng::GameObject* o = from->find(path)) o->set_active(on);
-}
-
-void set_label(eng::GameObject* from, std::string_view path, std::string_view text) {
-  if (eng::Label* l = v::label_at(from, path)) tool::SetLabel(l, text);
-}
-
-void wire(eng::GameObject* from, std::string_view path, void (*fn)()) {
-  eng::GameObject* o = from ? from->find(path) : nullptr;
-  if (auto* b = o ? o->get_component<eng::Button>() : nullptr) b->on_click.add(fn);
 }
 
 // Entries in hierarchy order: every node under `content` marked as a book entry and active itself.
@@ -54,8 +48,8 @@ void collect(eng::GameObject* content, std::vector<eng::Ref<eng::GameObject>>& o
 }
 
 eng::GameObject* badge() {
-  eng::GameObject* ui = v::trUI();
-  return ui ? ui->find("window/hud/menu/btn_collection/badgeNew") : nullptr;
+  eng::GameObject* uiRoot = v::trUI();
+  return uiRoot ? uiRoot->find("window/hud/menu/btn_collection/badgeNew") : nullptr;
 }
 
 }  // namespace
@@ -63,21 +57,17 @@ eng::GameObject* badge() {
 void Dialog_collection_item::Start() {
   if (wired_) return;
   wired_ = true;
-  eng::GameObject* b = game_object().find("btn_get");
-  if (auto* btn = b ? b->get_component<eng::Button>() : nullptr) {
-    eng::Ref<Dialog_collection_item> self = ref_as<Dialog_collection_item>();
-    btn->on_click.add([self] {
-      if (Dialog_collection_item* me = self.get()) me->Press_get();
-    });
-  }
+  wire(&game_object(), "btn_get", [self = ref_as<Dialog_collection_item>()] {
+    if (Dialog_collection_item* me = self.get()) me->Press_get();
+  });
 }
 
 void Dialog_collection_item::Press_get() { Dialog_collection::Press_get(tool::ToInt(game_object().name())); }
 
 bool Dialog_collection::Bind() {
   if (tr) return true;
-  eng::GameObject* ui = v::trUI();
-  eng::GameObject* node = ui ? ui->find("window/dialog_collection") : nullptr;
+  eng::GameObject* uiRoot = v::trUI();
+  eng::GameObject* node = uiRoot ? uiRoot->find("window/dialog_collection") : nullptr;
   if (!node) {
     if (!g_missing_reported) eng::Log::error("Dialog_collection: no node \"window/dialog_collection\" under the UI root");
     g_missing_reported = true;
@@ -86,17 +76,15 @@ bool Dialog_collection::Bind() {
   items_soldier.clear();
   items_camp.clear();
   tr = node->ref();
-  eng::GameObject* soldier = node->find("layout/scrollview/viewport/content_soldier");
-  eng::GameObject* camp = node->find("layout/scrollview/viewport/content_camp");
-  trContent_soldier = soldier ? soldier->ref() : eng::Ref<eng::GameObject>{};
-  trContent_camp = camp ? camp->ref() : eng::Ref<eng::GameObject>{};
+  trContent_soldier = ui::node_ref(node, "layout/scrollview/viewport/content_soldier");
+  trContent_camp = ui::node_ref(node, "layout/scrollview/viewport/content_camp");
   focused_tapName = "soldier";
   wire(node, "layout/tap/btn_soldier", &Press_tap_soldier);
   wire(node, "layout/tap/btn_camp", &Press_tap_camp);
   wire(node, "btn_close", &Press_close);
   wire(node, "layout/btns/btn_close", &Press_close);
-  collect(soldier, items_soldier);
-  collect(camp, items_camp);
+  collect(trContent_soldier.get(), items_soldier);
+  collect(trContent_camp.get(), items_camp);
   return true;
 }
 
@@ -173,10 +161,7 @@ void Dialog_collection::SetUI_item(eng::GameObject* item, const std::vector<int>
   if (!item->get_component<Dialog_collection_item>()) item->add_component<Dialog_collection_item>();
   const int id = tool::ToInt(item->name());
   const bool owned = contains(owned_ids, id);
-  if (eng::GameObject* icon = item->find("icon/sprite")) {
-    if (auto* img = icon->get_component<eng::Image>())
-      img->set_sprite("icon/unit/" + tool::StrN(id) + (owned ? "" : "_dis"));
-  }
+  ui::set_sprite(item, "icon/sprite", "icon/unit/" + tool::StrN(id) + (owned ? "" : "_dis"));
   set_active(item, "lock", !owned);
   const bool collected = contains(rewarded_ids, id);
   eng::Log::info("-------------------------- " + tool::StrN(id) + "    ids : " + join(rewarded_ids) +

@@ -21,6 +21,13 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
+#include "kit/Sound.h"
+#include "kit/Toast.h"
+#include "kit/reset_registry.h"
+#include "kit/states.h"
+#include "kit/time.h"
+#include "kit/ui_bind.h"
+#include "kit/v.h"
 
 namespace game {
 namespace {
@@ -41,41 +48,18 @@ eng::GameObject* btn_node(int key) {
   return b ? &b->game_object() : nullptr;
 }
 
-void set_child_active(eng::GameObject* o, std::string_view path, bool on) {
-  if (eng::GameObject* c = o ? o->find(path) : nullptr) c->set_active(on);
-}
+using ui::set_label;
 
-void set_label(eng::GameObject* o, std::string_view path, std::string_view text) {
-  if (eng::Label* l = v::label_at(o, path)) tool::SetLabel(l, text);
-}
-
-void set_dis(int key, bool on) { set_child_active(btn_node(key), "dis", on); }
+void set_dis(int key, bool on) { ui::set_active(btn_node(key), "dis", on); }
 
 void hide_btn(int key) {
   if (eng::GameObject* b = btn_node(key)) b->set_active(false);
 }
 
-std::string icon_bg(const std::string& effect) {
-  auto has = [&](const char* w) { return effect.find(w) != std::string::npos; };
-  if (has("gem") || has("idea") || has("diamond")) return "icon/tech/color_resource";
-  if (has("base")) return "icon/tech/color_base";
-  if (has("unit")) return "icon/tech/color_unit";
-  if (has("research")) return "icon/tech/color_research";
-  return "icon/tech/color_default";
-}
-
 void toast(int textId) { Toast::Show(json::strUI(textId), "negative"); }
 
 // Writes a new start into the slot of the focused leader, keeping the research id.
-void write_start(int slotId, int techId, DateTime start) {
-  const std::string value = tool::StrN(techId) + "." + tool::DateTimeToStr(start);
-  switch (slotId) {
-    case 0: userData::set_tech_0(value); break;
-    case 1: userData::set_tech_1(value); break;
-    case 2: userData::set_tech_2(value); break;
-    default: break;
-  }
-}
+void write_start(int slotId, int techId, DateTime start) { TechSlot::running(techId, start).write(slotId); }
 
 // Whether the slot still runs `techId` for the leader the press was made for.
 bool still_running(int leaderId, int slotId, int techId) {
@@ -115,28 +99,18 @@ eng::Task<void> Dialog_finishResearch_live::Refresh() {
 }
 
 void Dialog_finishResearch::Pre() {
-  eng::GameObject* ui = v::trUI();
-  eng::GameObject* root = ui ? ui->find("dialog_finishResearch") : nullptr;
+  eng::GameObject* uiRoot = v::trUI();
+  eng::GameObject* root = uiRoot ? uiRoot->find("dialog_finishResearch") : nullptr;
   if (!root) {
     eng::Log::error("Dialog_finishResearch: no node \"dialog_finishResearch\" under the UI root");
     return;
   }
   tr = root->ref();
-  auto button = [root](std::string_view path) -> eng::Ref<eng::Button> {
-    eng::GameObject* o = root->find(path);
-    auto* b = o ? o->get_component<eng::Button>() : nullptr;
-    return b ? b->ref_as<eng::Button>() : eng::Ref<eng::Button>{};
-  };
-  auto label = [root](std::string_view path) -> eng::Ref<eng::Label> {
-    eng::Label* l = v::label_at(root, path);
-    return l ? l->ref_as<eng::Label>() : eng::Ref<eng::Label>{};
-  };
-  t_title = label("layout/t_title");
-  t_desc = label("layout/t_desc");
-  t_remainTime = label("layout/t_remainTime");
-  if (eng::GameObject* icon = root->find("layout/icon/sprite")) {
-    if (auto* img = icon->get_component<eng::Image>()) img_icon = img->ref_as<eng::Image>();
-  }
+  auto button = [root](std::string_view path) { return ui::ref<eng::Button>(root, path); };
+  t_title = ui::label_ref(root, "layout/t_title");
+  t_desc = ui::label_ref(root, "layout/t_desc");
+  t_remainTime = ui::label_ref(root, "layout/t_remainTime");
+  img_icon = ui::ref<eng::Image>(root, "layout/icon/sprite");
   btn_finish = button("layout/btns/btn_finish");
   btn_cancel = button("layout/btns/btn_cancel");
   btn_ad = button("layout/btns/btn_ad");
@@ -148,22 +122,19 @@ void Dialog_finishResearch::Pre() {
   btns[60] = button("layout/btns/btn_60m");
   if (eng::Button* b = btn_finish.get()) b->on_click.add([] { eng::spawn(Press_finish()); });
   if (eng::Button* b = btn_cancel.get()) b->on_click.add(&Press_close);
-  if (eng::Button* b = button("btn_close").get()) b->on_click.add(&Press_close);
+  ui::wire(root, "btn_close", &Press_close);
   for (const auto& [key, ref] : btns) {
     if (eng::Button* b = ref.get()) b->on_click.add([k = key] { eng::spawn(Press_btnTime(k)); });
   }
-  if (eng::Button* b = button("resource/btn_setting").get()) b->on_click.add(&Press_setting);
+  ui::wire(root, "resource/btn_setting", &Press_setting);
   if (!root->get_component<Dialog_finishResearch_live>()) root->add_component<Dialog_finishResearch_live>();
   tool::HideLayout(root);
 }
 
 std::optional<Dialog_finishResearch::Running> Dialog_finishResearch::running_in_slot(int slotId) {
-  const std::string value = userData::tech(slotId);
-  if (value.empty() || value == "lock" || value.find("reward") != std::string::npos) return std::nullopt;
-  const size_t dot = value.find('.');
-  const int id = tool::ToInt(std::string_view(value).substr(0, dot));
-  const std::string_view start = dot == std::string::npos ? std::string_view() : std::string_view(value).substr(dot + 1);
-  return Running{id, tool::StrToDateTime(start)};
+  const TechSlot slot = TechSlot::read(slotId);
+  if (slot.state != TechSlot::State::Running) return std::nullopt;
+  return Running{slot.researchId, tool::StrToDateTime(slot.start)};
 }
 
 int Dialog_finishResearch::remainSec() {
@@ -191,17 +162,13 @@ eng::Task<void> Dialog_finishResearch::Open(int slotId, int techId) {
   if (eng::Button* b = btn_finish.get()) {
     eng::GameObject* f = &b->game_object();
     f->set_active(true);
-    if (eng::GameObject* icon = f->find("icon")) {
-      if (auto* img = icon->get_component<eng::Image>()) img->set_sprite("ui/icon_gem");
-    }
+    ui::set_sprite(f, "icon", "ui/icon_gem");
     set_label(f, "t_desc", json::strUI(199));
   }
   tool::SetLabel(t_desc.get(), json::strUI(195));
   tool::SetLabel(t_title.get(), json::strUI(196));
   if (eng::Image* img = img_icon.get()) img->set_sprite("icon/tech/" + tool::StrN(techId));
-  if (eng::GameObject* bg = root->find("layout/icon/bg")) {
-    if (auto* img = bg->get_component<eng::Image>()) img->set_sprite(icon_bg(json_tech::effect(techId)));
-  }
+  ui::set_sprite(root, "layout/icon/bg", Lobby_tech::Background(json_tech::effect(techId)));
   // This opening writes its own price and time before anything can be pressed.
   const int sec = remainSec();
   if (eng::Button* b = btn_finish.get()) set_label(&b->game_object(), "t_price", tool::StrN(PriceFor(sec)));
@@ -285,7 +252,7 @@ void Dialog_finishResearch::Set_btnTime(int m) {
   if (size_t at = caption.find("##"); at != std::string::npos) caption.replace(at, 2, ticket ? "5" : tool::StrN(m));
   set_label(b, "t_desc", caption);
   set_label(b, "t_price", ticket ? "1" : tool::StrN(m * 60 / 2));
-  set_child_active(b, "dis", false);
+  ui::set_active(b, "dis", false);
 }
 
 void Dialog_finishResearch::Arrange_btns() {
@@ -301,7 +268,6 @@ void Dialog_finishResearch::Arrange_btns() {
 }
 
 eng::Task<void> Dialog_finishResearch::Set_resource() {
-  eng::GameObject* root = tr.get();
   struct Counter {
     const char* key;
     const char* path;
@@ -314,7 +280,7 @@ eng::Task<void> Dialog_finishResearch::Set_resource() {
   for (const Counter& c : kCounters) {
     const int value = co_await Resource::getValue(c.key);
     if (!hold) co_return;
-    set_label(root, c.path, tool::StrN(value));
+    set_label(hold.get(), c.path, tool::StrN(value));
   }
 }
 

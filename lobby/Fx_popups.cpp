@@ -16,6 +16,12 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
+#include "kit/FxQueueManager.h"
+#include "kit/Tutorial.h"
+#include "kit/states.h"
+#include "kit/tool.h"
+#include "kit/ui_bind.h"
+#include "kit/v.h"
 
 namespace game {
 namespace {
@@ -28,8 +34,7 @@ eng::GameObject* fx_node(const char* name) {
 }
 
 eng::Button* close_button(eng::GameObject* fx) {
-  eng::GameObject* o = fx ? fx->find("layout/btn_close") : nullptr;
-  return o ? o->get_component<eng::Button>() : nullptr;
+  return fx ? ui::ref<eng::Button>(fx, "layout/btn_close").get() : nullptr;
 }
 
 // The popup's rows: destroyed with the component that made them.
@@ -69,9 +74,9 @@ void Fx_levelup::Init(int upgradeItemId) {
   hide_template(node);
   if (eng::Button* b = close_button(node)) click_id_ = b->on_click.add([this] { Press_close(); });
   Make_item(upgradeItemId);
-  tool::SetLabel(v::label_at(node, "layout/t_title"), json::strUI(182));
-  tool::SetLabel(v::label_at(node, "layout/t_desc"), json::strUI(183));
-  tool::SetLabel(v::label_at(node, "layout/close/t"), json::strUI(91));
+  ui::set_label(node, "layout/t_title", json::strUI(182));
+  ui::set_label(node, "layout/t_desc", json::strUI(183));
+  ui::set_label(node, "layout/close/t", json::strUI(91));
   if (!Tutorial::isTutorialClear()) tool::HideLayout(Tutorial::tr.get());
   Show();
 }
@@ -83,8 +88,7 @@ void Fx_levelup::Make_item(int upgradeItemId) {
   tile->transform().scale = v::one;
   tile->set_active(true);
   tile->set_name(tool::StrN(upgradeItemId));
-  if (eng::GameObject* icon = tile->find("icon"))
-    if (auto* img = icon->get_component<eng::Image>()) img->set_sprite("icon/upgrade_item/" + tool::StrN(upgradeItemId));
+  ui::set_sprite(tile, "icon", "icon/upgrade_item/" + tool::StrN(upgradeItemId));
   if (eng::Label* name = v::label_at(tile, "t_name")) {
     name->set_rich_text(false);
     tool::SetLabel(name, json_upgrade_item::name(upgradeItemId));
@@ -121,8 +125,8 @@ void Fx_rewardResearch::Init(const std::vector<int>& ids) {
   hide_template(node);
   if (eng::Button* b = close_button(node)) click_id_ = b->on_click.add([this] { Press_close(); });
   Make_items(ids);
-  tool::SetLabel(v::label_at(node, "layout/t_title"), json::strUI(180));
-  tool::SetLabel(v::label_at(node, "layout/t_desc"), json::strUI(181));
+  ui::set_label(node, "layout/t_title", json::strUI(180));
+  ui::set_label(node, "layout/t_desc", json::strUI(181));
   if (!Tutorial::isTutorialClear()) tool::HideLayout(Tutorial::tr.get());
   Show();
 }
@@ -135,8 +139,7 @@ void Fx_rewardResearch::Make_items(const std::vector<int>& ids) {
     row->transform().scale = v::one;
     row->set_active(true);
     row->set_name(tool::StrN(id));
-    if (eng::GameObject* icon = row->find("icon"))
-      if (auto* img = icon->get_component<eng::Image>()) img->set_sprite("icon/tech/" + tool::StrN(id));
+    ui::set_sprite(row, "icon", "icon/tech/" + tool::StrN(id));
     if (eng::Label* name = v::label_at(row, "t_name")) {
       name->set_rich_text(false);
       tool::SetLabel(name, json_tech::name(id));

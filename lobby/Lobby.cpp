@@ -31,6 +31,16 @@
 #include "platform/core/log.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
+#include "kit/Dialog.h"
+#include "kit/FxQueueManager.h"
+#include "kit/Sound.h"
+#include "kit/Tutorial.h"
+#include "kit/debug.h"
+#include "kit/reset_registry.h"
+#include "kit/states.h"
+#include "kit/tool.h"
+#include "kit/ui_bind.h"
+#include "kit/v.h"
 
 namespace game {
 namespace {
@@ -39,29 +49,19 @@ Seam<lobby_calls> g_seam{lobby_calls::defaults()};
 lobby_calls& g_calls = g_seam.calls();
 
 
-eng::Button* button_at(eng::GameObject* root, std::string_view path) {
-  eng::GameObject* o = root ? root->find(path) : nullptr;
-  eng::Button* b = o ? o->get_component<eng::Button>() : nullptr;
-  if (!b) eng::Log::error("Lobby: no button \"" + std::string(path) + "\" in the lobby window");
-  return b;
-}
-
-void wire(std::string_view path, std::function<void()> fn) {
-  if (eng::Button* b = button_at(Lobby::tr.get(), path)) b->on_click.add(std::move(fn));
-}
-
 eng::Ref<eng::GameObject> bind_window(const char* path) {
-  eng::GameObject* ui = v::trUI();
-  eng::GameObject* o = ui ? ui->find(path) : nullptr;
+  eng::GameObject* uiRoot = v::trUI();
+  eng::GameObject* o = uiRoot ? uiRoot->find(path) : nullptr;
   if (!o) eng::Log::warn(std::string("Lobby: no window \"") + path + "\" under the UI root");
   tool::HideLayout(o);
   return o ? o->ref() : eng::Ref<eng::GameObject>{};
 }
 
-void set_button(eng::Button* b, bool on, int caption) {
+void set_button(const eng::Ref<eng::Button>& ref, bool on, int caption) {
+  eng::Button* b = ref.get();
   if (!b) return;
   b->game_object().set_active(on);
-  if (on && caption) tool::SetLabel(v::label_at(&b->game_object(), "t"), json::strUI(caption));
+  if (on && caption) ui::set_label(&b->game_object(), "t", json::strUI(caption));
 }
 
 // The gate of a tutorial-bound button: open once the tutorial is finished, or at its one step.
@@ -108,8 +108,8 @@ void Lobby::Close_tips() {
 }
 
 void Lobby::Pre() {
-  eng::GameObject* ui = v::trUI();
-  eng::GameObject* lobby = ui ? ui->find("window/lobby") : nullptr;
+  eng::GameObject* uiRoot = v::trUI();
+  eng::GameObject* lobby = uiRoot ? uiRoot->find("window/lobby") : nullptr;
   if (!lobby) eng::Log::error("Lobby: no window \"window/lobby\" under the UI root");
   tr = lobby ? lobby->ref() : eng::Ref<eng::GameObject>{};
   objList_leader = bind_window("window/lobby_upgrade");
@@ -120,16 +120,16 @@ void Lobby::Pre() {
   Lobby_tech::Pre();
   Lobby_map::Pre();
 
-  btn_conquest = button_at(lobby, "layout/btns/btn_conquest");
-  btn_upgradeLeader = button_at(lobby, "layout/btns/btn_upgradeLeader");
-  btn_unlockLeader = button_at(lobby, "layout/btns/btn_unlockLeader");
-  btn_map = button_at(lobby, "layout/btns/btn_map");
-  wire("layout/btns/btn_conquest", &Lobby::Press_conquest);
-  wire("layout/btns/btn_upgradeLeader", &Lobby::Press_upgradeLeader);
-  wire("layout/btns/btn_unlockLeader", [] { eng::spawn(Press_unlockLeader()); });
-  wire("layout/leader/btn_myResearch", &Lobby::Press_myResearch);
-  wire("layout/leader/btn_info", &Lobby::Press_info);
-  wire("layout/btns/btn_map", &Lobby::Press_map);
+  btn_conquest = ui::ref<eng::Button>(lobby, "layout/btns/btn_conquest");
+  btn_upgradeLeader = ui::ref<eng::Button>(lobby, "layout/btns/btn_upgradeLeader");
+  btn_unlockLeader = ui::ref<eng::Button>(lobby, "layout/btns/btn_unlockLeader");
+  btn_map = ui::ref<eng::Button>(lobby, "layout/btns/btn_map");
+  ui::wire(lobby, "layout/btns/btn_conquest", &Lobby::Press_conquest);
+  ui::wire(lobby, "layout/btns/btn_upgradeLeader", &Lobby::Press_upgradeLeader);
+  ui::wire(lobby, "layout/btns/btn_unlockLeader", [] { eng::spawn(Press_unlockLeader()); });
+  ui::wire(lobby, "layout/leader/btn_myResearch", &Lobby::Press_myResearch);
+  ui::wire(lobby, "layout/leader/btn_info", &Lobby::Press_info);
+  ui::wire(lobby, "layout/btns/btn_map", &Lobby::Press_map);
   tool::HideLayout(lobby);
 }
 
@@ -177,10 +177,9 @@ void Lobby::SetUI_btns() {
   set_button(btn_upgradeLeader, owned, 2016);
   set_button(btn_map, owned, 34);
   set_button(btn_unlockLeader, !owned, 2011);
-  if (!owned && btn_unlockLeader)
-    tool::SetLabel(v::label_at(&btn_unlockLeader->game_object(), "t_price"),
-                   tool::StrN(json_leader::price(focused_leaderId)));
-  if (eng::GameObject* lock = tr ? tr->find("layout/lock") : nullptr) lock->set_active(!owned);
+  if (eng::Button* b = btn_unlockLeader.get(); b && !owned)
+    ui::set_label(&b->game_object(), "t_price", tool::StrN(json_leader::price(focused_leaderId)));
+  ui::set_active(tr.get(), "layout/lock", !owned);
 }
 
 void Lobby::Hide() {
@@ -321,7 +320,7 @@ void Lobby::Reset() {
   focused_mapId = 0;
   isPress_unlockLeader = false;
   tr = objList_leader = objList_tech = objList_map = {};
-  btn_conquest = btn_upgradeLeader = btn_unlockLeader = btn_map = nullptr;
+  btn_conquest = btn_upgradeLeader = btn_unlockLeader = btn_map = {};
 }
 
 }  // namespace game

@@ -50,10 +50,8 @@ class Lobby {
   // "window/lobby" and its parts, bound by Pre.
   static inline eng::Ref<eng::GameObject> tr;
   static inline eng::Ref<eng::GameObject> objList_leader, objList_tech, objList_map;
-  static inline eng::Button* btn_conquest = nullptr;
-  static inline eng::Button* btn_upgradeLeader = nullptr;
-  static inline eng::Button* btn_unlockLeader = nullptr;
-  static inline eng::Button* btn_map = nullptr;
+  // Handles: the refresh that shows or hides them runs after the level-up check's waits.
+  static inline eng::Ref<eng::Button> btn_conquest, btn_upgradeLeader, btn_unlockLeader, btn_map;
 
   // The focused leader's experience towards the next level; writing it does not save.
   static int exp();

@@ -23,6 +23,14 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
+#include "kit/Dialog.h"
+#include "kit/Sound.h"
+#include "kit/Toast.h"
+#include "kit/Tutorial.h"
+#include "kit/debug.h"
+#include "kit/tool.h"
+#include "kit/ui_bind.h"
+#include "kit/v.h"
 
 namespace game {
 namespace {
@@ -31,12 +39,11 @@ namespace {
 void open_confirmation(const std::string& icon, const std::string& price, int caption, const std::string& desc,
                        std::function<void()> buy) {
   if (!Dialog::Begin(false, true, true)) return;
-  tool::SetLabel(v::label_at(&Dialog::btn_cancel->game_object(), "t"), json::strUI(66));
+  ui::set_label(&Dialog::btn_cancel->game_object(), "t", json::strUI(66));
   eng::GameObject& b = Dialog::btn_buy->game_object();
-  if (eng::GameObject* o = b.find("icon"))
-    if (auto* img = o->get_component<eng::Image>()) img->set_sprite(icon);
-  tool::SetLabel(v::label_at(&b, "t_price"), price);
-  tool::SetLabel(v::label_at(&b, "t_desc"), json::strUI(caption) + " ");
+  ui::set_sprite(&b, "icon", icon);
+  ui::set_label(&b, "t_price", price);
+  ui::set_label(&b, "t_desc", json::strUI(caption) + " ");
   tool::SetLabel(Dialog::t_desc, desc);
   Dialog::btn_buy->on_click.add(std::move(buy));
   Dialog::btn_cancel->on_click.add(&Dialog::Press_cancel);

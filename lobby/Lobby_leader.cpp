@@ -28,6 +28,12 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
+#include "kit/ExpBar.h"
+#include "kit/Sound.h"
+#include "kit/reset_registry.h"
+#include "kit/tool.h"
+#include "kit/ui_bind.h"
+#include "kit/v.h"
 
 namespace game {
 namespace {
@@ -38,31 +44,16 @@ eng::GameObject* panel(std::string_view path) {
   return lobby ? lobby->find(path) : nullptr;
 }
 
-eng::Image* image_in_panel(std::string_view path) {
-  eng::GameObject* o = panel(path);
-  return o ? o->get_component<eng::Image>() : nullptr;
-}
-
-void wire(std::string_view path, std::function<void()> fn) {
-  eng::GameObject* o = panel(path);
-  eng::Button* b = o ? o->get_component<eng::Button>() : nullptr;
-  if (b)
-    b->on_click.add(std::move(fn));
-  else
-    eng::Log::error("Lobby_leader: no button \"" + std::string(path) + "\" in the lobby window");
-}
-
-void set_active(std::string_view path, bool on) {
-  if (eng::GameObject* o = panel(path)) o->set_active(on);
-}
+void set_active(std::string_view path, bool on) { ui::set_active(Lobby::tr.get(), path, on); }
 
 ExpBar* exp_bar() {
-  if (!Lobby_leader::img_barExp) return nullptr;
-  eng::GameObject& o = Lobby_leader::img_barExp->game_object();
+  eng::Image* img = Lobby_leader::img_barExp.get();
+  if (!img) return nullptr;
+  eng::GameObject& o = img->game_object();
   ExpBar* bar = o.get_component<ExpBar>();
   if (!bar) {
     bar = o.add_component<ExpBar>();
-    bar->bar = Lobby_leader::img_barExp;
+    bar->bar = img;
   }
   return bar;
 }
@@ -71,16 +62,16 @@ ExpBar* exp_bar() {
 
 void Lobby_leader::Pre() {
   eng::GameObject* lobby = Lobby::tr.get();
-  t_name = v::label_at(lobby, "layout/leader/t_name");
-  t_effectLabel = v::label_at(lobby, "layout/leader/t_labelEffect");
-  t_effect = v::label_at(lobby, "layout/leader/t_effect");
-  t_age = v::label_at(lobby, "layout/leader/t_age");
-  t_level = v::label_at(lobby, "layout/leader/level/t_level");
-  img_barExp = image_in_panel("layout/leader/exp/bar");
-  img_barIdeaPiece = image_in_panel("layout/leader/idea/progress/bar");
-  wire("layout/leader/idea/btn", &Lobby_leader::Press_idea_piece);
-  wire("layout/btn_previous", [] { eng::spawn(Press_previous()); });
-  wire("layout/btn_next", [] { eng::spawn(Press_next()); });
+  t_name = ui::label_ref(lobby, "layout/leader/t_name");
+  t_effectLabel = ui::label_ref(lobby, "layout/leader/t_labelEffect");
+  t_effect = ui::label_ref(lobby, "layout/leader/t_effect");
+  t_age = ui::label_ref(lobby, "layout/leader/t_age");
+  t_level = ui::label_ref(lobby, "layout/leader/level/t_level");
+  img_barExp = ui::ref<eng::Image>(lobby, "layout/leader/exp/bar");
+  img_barIdeaPiece = ui::ref<eng::Image>(lobby, "layout/leader/idea/progress/bar");
+  ui::wire(lobby, "layout/leader/idea/btn", &Lobby_leader::Press_idea_piece);
+  ui::wire(lobby, "layout/btn_previous", [] { eng::spawn(Press_previous()); });
+  ui::wire(lobby, "layout/btn_next", [] { eng::spawn(Press_next()); });
   Lobby_upgrade_list::Pre();
   Lobby_leader_info::Pre();
   Lobby_leader_speech::Pre();
@@ -93,34 +84,34 @@ void Lobby_leader::Pre() {
 
 eng::Task<void> Lobby_leader::SetUI() {
   const int leader = Lobby::focused_leaderId;
-  tool::SetLabel(t_name, json_leader::data().contains(tool::StrN(leader)) ? json_leader::name(leader) : "");
+  tool::SetLabel(t_name.get(), json_leader::data().contains(tool::StrN(leader)) ? json_leader::name(leader) : "");
   if (Lobby::isOwned(leader)) {
-    tool::SetLabel(t_level, tool::StrN(userData::levelID_leader() + 1));
+    tool::SetLabel(t_level.get(), tool::StrN(userData::levelID_leader() + 1));
     const int max = userData::exp_max_leader();
     if (ExpBar* bar = exp_bar()) bar->SetToValue(max > 0 ? std::clamp(static_cast<float>(Lobby::exp()) / max, 0.0f, 1.0f) : 0.0f);
     co_await SetUI_ideaPiece();
     if (Lobby::focused_leaderId != leader) co_return;  // paged meanwhile: that page draws itself
   } else {
     if (ExpBar* bar = exp_bar()) bar->SetToZero();
-    if (img_barIdeaPiece) img_barIdeaPiece->fill_amount = 0;
-    tool::SetLabel(t_level, "1");
+    if (eng::Image* bar = img_barIdeaPiece.get()) bar->fill_amount = 0;
+    tool::SetLabel(t_level.get(), "1");
   }
-  tool::SetLabel(t_effect, json_leader::data().contains(tool::StrN(leader)) ? json_leader::effect(leader) : "");
-  tool::SetLabel(t_effectLabel, json::strUI(87));
+  tool::SetLabel(t_effect.get(), json_leader::data().contains(tool::StrN(leader)) ? json_leader::effect(leader) : "");
+  tool::SetLabel(t_effectLabel.get(), json::strUI(87));
   Check_dirBtn();
   SetUI_age();
 }
 
 eng::Task<void> Lobby_leader::SetUI_ideaPiece() {
   const int pieces = co_await Resource::getValue("IDEA_PIECE");
-  if (img_barIdeaPiece) img_barIdeaPiece->fill_amount = std::clamp(pieces / 100.0f, 0.0f, 1.0f);
+  if (eng::Image* bar = img_barIdeaPiece.get()) bar->fill_amount = std::clamp(pieces / 100.0f, 0.0f, 1.0f);
 }
 
 void Lobby_leader::Press_idea_piece() {
   eng::GameObject* tip = panel("layout/leader/idea/btn/textbox");
   if (tip) {
     tip->set_active(!tip->active_self());
-    tool::SetLabel(v::label_at(tip, "t"), json::strUI(175));
+    ui::set_label(tip, "t", json::strUI(175));
   }
   Lobby::calls().Hud_Hide_btnRank();
 }
@@ -253,12 +244,12 @@ void Lobby_leader::SetUI_age() {
   } else {
     text = (age < 0 ? "BC " : "AD ") + tool::StrN(std::abs(age));
   }
-  tool::SetLabel(t_age, text);
+  tool::SetLabel(t_age.get(), text);
 }
 
 void Lobby_leader::Reset() {
-  t_name = t_effectLabel = t_effect = t_age = t_level = nullptr;
-  img_barExp = img_barIdeaPiece = nullptr;
+  t_name = t_effectLabel = t_effect = t_age = t_level = {};
+  img_barExp = img_barIdeaPiece = {};
   pageId = 0;
   isPress_previous = isPress_next = false;
   objPool_leader.clear();
@@ -267,7 +258,7 @@ void Lobby_leader::Reset() {
 void Lobby_leader_speech::Pre() {
   eng::GameObject* bubble = panel("layout/leader/icon/speechbox");
   tr = bubble ? bubble->ref() : eng::Ref<eng::GameObject>{};
-  t_speech = v::label_at(bubble, "t");
+  t_speech = ui::label_ref(bubble, "t");
   if (auto* b = bubble ? bubble->get_component<eng::Button>() : nullptr) b->on_click.add(&Lobby_leader_speech::Hide);
   Hide();
 }
@@ -283,7 +274,7 @@ void Lobby_leader_speech::Check_first() {
 
 void Lobby_leader_speech::SetUI(int targetId) {
   selectedId = targetId;
-  tool::SetLabel(t_speech, json::strUIs("tip_" + tool::StrN(targetId)));
+  tool::SetLabel(t_speech.get(), json::strUIs("tip_" + tool::StrN(targetId)));
 }
 
 void Lobby_leader_speech::SetUI() {
@@ -303,7 +294,7 @@ void Lobby_leader_speech::Hide() {
 
 void Lobby_leader_speech::Reset() {
   tr = {};
-  t_speech = nullptr;
+  t_speech = {};
   selectedId = -1;
 }
 

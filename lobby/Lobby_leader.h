@@ -17,13 +17,9 @@ class Lobby_leader {
  public:
   static constexpr const char* kPortraitTemplate = "prefab/leader/";
 
-  static inline eng::Label* t_name = nullptr;
-  static inline eng::Label* t_effectLabel = nullptr;
-  static inline eng::Label* t_effect = nullptr;
-  static inline eng::Label* t_age = nullptr;
-  static inline eng::Label* t_level = nullptr;
-  static inline eng::Image* img_barExp = nullptr;
-  static inline eng::Image* img_barIdeaPiece = nullptr;
+  // Handles: the panel's refreshes wait on the wallet, and the window may be gone when they resume.
+  static inline eng::Ref<eng::Label> t_name, t_effectLabel, t_effect, t_age, t_level;
+  static inline eng::Ref<eng::Image> img_barExp, img_barIdeaPiece;
   // Index into the owned leaders of the page shown; changed only by paging.
   static inline int pageId = 0;
   static inline bool isPress_previous = false;
@@ -60,7 +56,7 @@ class Lobby_leader {
 class Lobby_leader_speech {
  public:
   static inline eng::Ref<eng::GameObject> tr;
-  static inline eng::Label* t_speech = nullptr;
+  static inline eng::Ref<eng::Label> t_speech;
   static inline int selectedId = -1;
 
   static void Pre();

@@ -18,24 +18,22 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
+#include "kit/Sound.h"
+#include "kit/Tutorial.h"
+#include "kit/reset_registry.h"
+#include "kit/screenFitter.h"
+#include "kit/states.h"
+#include "kit/tool.h"
+#include "kit/ui_bind.h"
+#include "kit/v.h"
 
 namespace game {
 namespace {
 
 
-eng::Ref<eng::Label> label_ref(eng::GameObject* from, std::string_view path) {
-  eng::Label* l = v::label_at(from, path);
-  return l ? l->ref_as<eng::Label>() : eng::Ref<eng::Label>{};
-}
-
-eng::Ref<eng::GameObject> node_ref(eng::GameObject* from, std::string_view path) {
-  eng::GameObject* o = from ? from->find(path) : nullptr;
-  return o ? o->ref() : eng::Ref<eng::GameObject>{};
-}
-
-void wire(eng::GameObject* o, std::function<void()> fn) {
-  if (auto* b = o ? o->get_component<eng::Button>() : nullptr) b->on_click.add(std::move(fn));
-}
+using ui::label_ref;
+using ui::node_ref;
+using ui::wire;
 
 }  // namespace
 
@@ -49,8 +47,8 @@ const Lobby_leader_info::Stat Lobby_leader_info::kStats[17] = {
 
 void Lobby_leader_info::Pre() {
   states::OnHideWindowsAll.add(&Lobby_leader_info::OnHide, &tr);
-  eng::GameObject* ui = v::trUI();
-  eng::GameObject* root = ui ? ui->find("window/leaderInfo") : nullptr;
+  eng::GameObject* uiRoot = v::trUI();
+  eng::GameObject* root = uiRoot ? uiRoot->find("window/leaderInfo") : nullptr;
   if (!root) {
     eng::Log::error("Lobby_leader_info: no window \"window/leaderInfo\" under the UI root");
     return;
@@ -66,13 +64,13 @@ void Lobby_leader_info::Pre() {
   t_nextLevel = label_ref(root, "layout/rewards/t");
   t_nextLevelGem = label_ref(root, "layout/rewards/t_gem");
   t_nextLevelIdea = label_ref(root, "layout/rewards/t_idea");
-  wire(root->find("layout/tip/textbox"), &Press_tip);
-  wire(root->find("layout/btn_close"), &Press_close);
-  wire(root->find("layout/btn_x"), &Press_close);
+  wire(root, "layout/tip/textbox", &Press_tip);
+  wire(root, "layout/btn_close", &Press_close);
+  wire(root, "layout/btn_x", &Press_close);
   if (eng::GameObject* content = trContent.get()) {
     for (const Stat& s : kStats) {
       const std::string key = s.key;
-      wire(content->find("items/" + key), [key] { Press_item(key); });
+      wire(content, "items/" + key, [key] { Press_item(key); });
     }
     screenFitter::Set_pivotCenter(content);
   }
@@ -112,14 +110,10 @@ void Lobby_leader_info::SetUI() {
       eng::Log::warn("Lobby_leader_info: no stat row \"" + key + "\"");
       continue;
     }
-    if (eng::Label* l = v::label_at(item, "t_value"))
-      tool::SetLabel(l, tool::StrN(userData::buff("buff_" + key) + 1));
-    if (eng::Label* l = v::label_at(item, "t")) tool::SetLabel(l, json_upgrade_item::name(id));
-    if (eng::GameObject* icon = item->find("icon")) {
-      if (auto* img = icon->get_component<eng::Image>()) img->set_sprite("icon/upgrade_item/" + tool::StrN(id));
-    }
-    if (eng::GameObject* lock = item->find("lock"))
-      lock->set_active(std::find(unlocked.begin(), unlocked.end(), id) == unlocked.end());
+    ui::set_label(item, "t_value", tool::StrN(userData::buff("buff_" + key) + 1));
+    ui::set_label(item, "t", json_upgrade_item::name(id));
+    ui::set_sprite(item, "icon", "icon/upgrade_item/" + tool::StrN(id));
+    ui::set_active(item, "lock", !ui::contains(unlocked, id));
   }
 }
 
@@ -133,7 +127,7 @@ void Lobby_leader_info::Press_item(const std::string& type) {
   eng::GameObject* tip = trTip.get();
   if (!tip) return;
   tip->set_active(false);
-  if (eng::Label* l = v::label_at(tip, "textbox/t_title")) tool::SetLabel(l, json::strUIs(type));
+  ui::set_label(tip, "textbox/t_title", json::strUIs(type));
   std::string text;
   for (const Stat& s : kStats)
     if (type == s.key) text = json::strUI(s.desc);
@@ -142,7 +136,7 @@ void Lobby_leader_info::Press_item(const std::string& type) {
     if (size_t at = line.find("##"); at != std::string::npos) line.replace(at, 2, tool::StrN(tool::ToInt(level) + 1));
     text += "\n<color=#6F3D28>" + line + "</color>";
   }
-  if (eng::Label* l = v::label_at(tip, "textbox/t")) tool::SetLabel(l, text);
+  ui::set_label(tip, "textbox/t", text);
   tip->set_active(true);
   eng::GameObject* row = trContent ? trContent->find("items/" + type) : nullptr;
   if (eng::GameObject* box = tip->find("textbox"); box && row) {

@@ -19,22 +19,21 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
+#include "kit/Sound.h"
+#include "kit/reset_registry.h"
+#include "kit/screenFitter.h"
+#include "kit/states.h"
+#include "kit/tool.h"
+#include "kit/ui_bind.h"
+#include "kit/v.h"
 
 namespace game {
 namespace {
 
 
-bool contains(const std::vector<int>& v, int id) { return std::find(v.begin(), v.end(), id) != v.end(); }
-
-eng::Ref<eng::Label> label_ref(eng::GameObject* from, std::string_view path) {
-  eng::GameObject* o = from ? from->find(path) : nullptr;
-  auto* l = o ? o->get_component<eng::Label>() : nullptr;
-  return l ? l->ref_as<eng::Label>() : eng::Ref<eng::Label>{};
-}
-
-void set_active(eng::GameObject* from, std::string_view path, bool on) {
-  if (eng::GameObject* o = from ? from->find(path) : nullptr) o->set_active(on);
-}
+using ui::contains;
+using ui::label_ref;
+using ui::set_active;
 
 }  // namespace
 
@@ -43,9 +42,7 @@ void Lobby_map::Pre() {
   eng::GameObject* card = lobby ? lobby->find("layout/map") : nullptr;
   if (card) {
     trCard = card->ref();
-    eng::GameObject* thumb = card->find("mask/thumb_map");
-    auto* img = thumb ? thumb->get_component<eng::Image>() : nullptr;
-    imgMap = img ? img->ref_as<eng::Image>() : eng::Ref<eng::Image>{};
+    imgMap = ui::ref<eng::Image>(card, "mask/thumb_map");
     t_name = label_ref(card, "t_name");
     t_max = label_ref(card, "wave/t_max");
     t_present = label_ref(card, "wave/t_present");
@@ -111,10 +108,8 @@ void Lobby_map_list_item::Init(const std::string& key) {
 void Lobby_map_list_item::SetUI() {
   eng::GameObject* o = &game_object();
   const int id = tool::ToInt(sId);
-  if (eng::Label* l = v::label_at(o, "name/t_name")) tool::SetLabel(l, tool::StrN(id + 1) + "." + json_map::name(id));
-  if (eng::GameObject* icon = o->find("sprite/icon")) {
-    if (auto* img = icon->get_component<eng::Image>()) img->set_sprite("icon/map/" + sId);
-  }
+  ui::set_label(o, "name/t_name", tool::StrN(id + 1) + "." + json_map::name(id));
+  ui::set_sprite(o, "sprite/icon", "icon/map/" + sId);
   if (contains(userData::clearedMapIds(), id)) {
     set_active(o, "sprite/cleared", true);
     set_active(o, "sprite/lock", false);
@@ -138,23 +133,18 @@ void Lobby_map_list_item::Hide_selector() { set_active(&game_object(), "selector
 void Lobby_map_list_item::OnDestroy() { states::OnHideMapItemSelectors.remove_key(this); }
 
 void Lobby_map_list::Pre() {
-  eng::GameObject* ui = v::trUI();
-  eng::GameObject* root = ui ? ui->find("window/lobby_map") : nullptr;
+  eng::GameObject* uiRoot = v::trUI();
+  eng::GameObject* root = uiRoot ? uiRoot->find("window/lobby_map") : nullptr;
   if (!root) {
     eng::Log::error("Lobby_map_list: no window \"window/lobby_map\" under the UI root");
     return;
   }
   tr = root->ref();
-  eng::GameObject* content = root->find("layout/scrollView/viewport/content");
-  trContent = content ? content->ref() : eng::Ref<eng::GameObject>{};
+  trContent = ui::node_ref(root, "layout/scrollView/viewport/content");
   t_title = label_ref(root, "layout/t_title");
   t_desc = label_ref(root, "layout/t_desc");
   t_close = label_ref(root, "layout/close/t");
-  for (const char* path : {"layout/btn_close", "layout/btn_x"}) {
-    if (eng::GameObject* close = root->find(path)) {
-      if (auto* b = close->get_component<eng::Button>()) b->on_click.add(&Lobby_map_list::Press_close);
-    }
-  }
+  for (const char* path : {"layout/btn_close", "layout/btn_x"}) ui::wire(root, path, &Lobby_map_list::Press_close);
   // The window show makes the close button visible again.
   set_active(root, "layout/btn_close", false);
   Make_items();

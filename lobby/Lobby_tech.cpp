@@ -21,6 +21,11 @@
 #include "lobby/Lobby_tech_list.h"
 #include "lobby/MyResearch.h"
 #include "platform/core/log.h"
+#include "kit/FxQueueManager.h"
+#include "kit/debug.h"
+#include "kit/reset_registry.h"
+#include "kit/time.h"
+#include "kit/ui_bind.h"
 
 namespace game {
 namespace {
@@ -35,16 +40,7 @@ int quest_of(int researchId) {
   return -1;
 }
 
-void set_slot(int slotId, std::string_view value) {
-  switch (slotId) {
-    case 0: userData::set_tech_0(value); break;
-    case 1: userData::set_tech_1(value); break;
-    case 2: userData::set_tech_2(value); break;
-    default: eng::Log::error("Lobby_tech: no slot " + tool::StrN(slotId)); break;
-  }
-}
-
-bool contains(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+using ui::contains;
 
 // Logs a research id the table lacks once per id.
 bool known_research(int id) {
@@ -65,36 +61,6 @@ std::string Lobby_tech::Background(std::string_view effect) {
   return "icon/tech/color_default";
 }
 
-Lobby_tech::SlotState Lobby_tech::State(std::string_view value) {
-  if (value.empty()) return SlotState::Free;
-  if (value == "lock") return SlotState::Locked;
-  if (value.find("reward") != std::string_view::npos) return SlotState::Finished;
-  return SlotState::Running;
-}
-
-int Lobby_tech::ResearchId(std::string_view value) {
-  switch (State(value)) {
-    case SlotState::Finished: {
-      std::string rest(value);
-      if (auto at = rest.find("reward."); at != std::string::npos) rest.erase(at, 7);
-      return tool::ToInt(rest);
-    }
-    case SlotState::Running: return tool::ToInt(value.substr(0, value.find('.')));
-    default: return 0;
-  }
-}
-
-std::optional<DateTime> Lobby_tech::Start(std::string_view value) {
-  if (State(value) != SlotState::Running) return std::nullopt;
-  const size_t dot = value.find('.');
-  if (dot == std::string_view::npos) return std::nullopt;
-  return tool::StrTimeToDateTime(value.substr(dot + 1));
-}
-
-std::string Lobby_tech::RunningValue(int researchId, DateTime start) {
-  return tool::StrN(researchId) + "." + tool::DateTimeToStr(start);
-}
-
 float Lobby_tech::TargetTime(int researchId) {
   const float t = tool::ToFloat(json_tech::time(researchId));
   const float level = static_cast<float>(userData::buff_research_speed());
@@ -105,19 +71,19 @@ float Lobby_tech::TargetTime(int researchId) {
 
 double Lobby_tech::RemainingSeconds(int slotId) {
   const std::string value = userData::tech(slotId);
-  if (State(value) != SlotState::Running) return 0;
-  const int id = ResearchId(value);
-  std::optional<DateTime> start = Start(value);
+  const TechSlot slot = TechSlot::parse(value);
+  if (slot.state != SlotState::Running) return 0;
+  std::optional<DateTime> start = slot.start_time();
   if (!start) {
     // Read as now on every read, the research would never come due; it restarts from now once.
     const DateTime now = time::now();
     debug::show("# -------------------- error str time : " + value + " (slot " + tool::StrN(slotId) +
                 " restarts from now)");
-    set_slot(slotId, RunningValue(id, now));
+    TechSlot::running(slot.researchId, now).write(slotId);
     userData::Save();
     start = now;
   }
-  const double target = TargetTime(id);
+  const double target = TargetTime(slot.researchId);
   const auto left = *start + std::chrono::microseconds(static_cast<int64_t>(std::llround(target * 1e6))) - time::now();
   return std::chrono::duration<double>(left).count();
 }
@@ -168,7 +134,7 @@ eng::Task<void> Lobby_tech::Research(int leaderId, int slotId, int techId) {
                       " is not free (\"" + value + "\"); research " + tool::StrN(techId) + " not started");
       co_return;
     }
-    set_slot(slotId, RunningValue(techId, time::now()));
+    TechSlot::running(techId, time::now()).write(slotId);
     std::vector<int> open = userData::unlockedTechIds();
     if (auto it = std::find(open.begin(), open.end(), techId); it != open.end()) {
       open.erase(it);
@@ -191,11 +157,11 @@ eng::Task<bool> Lobby_tech::Complete(int leaderId, int slotId, int researchId) {
   eng::Task<bool> pieces;
   {
     LeaderScope scope(leaderId);
-    const std::string value = userData::tech(slotId);
+    const TechSlot slot = TechSlot::read(slotId);
     // Marked finished before any wait: a second caller (the timer, a speed-up finish, the next
     // frame) finds the slot no longer running and completes nothing.
-    if (State(value) != SlotState::Running || ResearchId(value) != researchId) co_return false;
-    set_slot(slotId, "reward." + tool::StrN(researchId));
+    if (slot.state != SlotState::Running || slot.researchId != researchId) co_return false;
+    TechSlot::finished(researchId).write(slotId);
     RemoveId_fromUnlockedIds(researchId);
     AddId_toMyResearch(researchId);
     Unlock_research(researchId);
@@ -267,13 +233,13 @@ eng::Task<bool> Lobby_tech::UnlockSlot(int leaderId, int slotId, int price) {
   if (slotId < 0 || slotId > 2) co_return false;
   {
     LeaderScope scope(leaderId);
-    if (State(userData::tech(slotId)) != SlotState::Locked) co_return false;
+    if (TechSlot::read(slotId).state != SlotState::Locked) co_return false;
   }
   if (!co_await Resource::Decrease("GEM", price)) co_return false;
   {
     LeaderScope scope(leaderId);
     // Whatever happened during the spend, the paid slot opens.
-    if (State(userData::tech(slotId)) == SlotState::Locked) set_slot(slotId, "");
+    if (TechSlot::read(slotId).state == SlotState::Locked) TechSlot{}.write(slotId);
     userData::Save();
   }
   SetUI();
@@ -283,14 +249,14 @@ eng::Task<bool> Lobby_tech::UnlockSlot(int leaderId, int slotId, int price) {
 std::vector<int> Lobby_tech::researchingTechIds() {
   std::vector<int> ids;
   for (int n = 0; n < 3; ++n) {
-    const std::string value = userData::tech(n);
-    if (!value.empty()) ids.push_back(ResearchId(value));
+    const TechSlot slot = TechSlot::read(n);
+    if (slot.state != SlotState::Free) ids.push_back(slot.researchId);
   }
   return ids;
 }
 
 bool Lobby_tech::isUsingSlot(int slotId) {
-  const SlotState s = State(userData::tech(slotId));
+  const SlotState s = TechSlot::read(slotId).state;
   return s == SlotState::Running || s == SlotState::Finished;
 }
 

@@ -1,20 +1,14 @@
-// The research slots: three per leader, locked, free, running or finished; starting, completing
-// and opening them, and the tree walk that opens the next researches.
-//
-// Slot values ("tech_0" to "tech_2" of a leader's section):
-//   ""                              free
-//   "lock"                          locked
-//   "<researchId>.<yyyyMMddHHmmss>" running since that server time
-//   "reward.<researchId>"           finished, waiting to be collected
-// Every operation takes the leader it acts for when it starts and writes only that leader's
-// section, whoever the lobby focuses while it waits.
+// The research slots: three per leader, locked, free, running or finished (values in
+// lobby/tech_slot.h); starting, completing and opening them, and the tree walk that opens the next
+// researches. Every operation takes the leader it acts for when it starts and writes only that
+// leader's section, whoever the lobby focuses while it waits.
 #pragma once
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "kit/tool.h"
+#include "lobby/tech_slot.h"
 #include "platform/core/object.h"
 #include "platform/core/task.h"
 
@@ -24,21 +18,16 @@ class Lobby_tech_item;
 
 class Lobby_tech {
  public:
-  enum class SlotState { Free, Locked, Running, Finished };
+  using SlotState = TechSlot::State;
 
   // "layout/tech" under the lobby window, holding "btnTech_0" to "btnTech_2".
   static inline eng::Ref<eng::GameObject> tr;
 
   // The background sprite of a research icon, by the research's effect text; first match wins.
+  // Every drawing of a research icon takes its background from here.
   static std::string Background(std::string_view effect);
-  // The state a slot value stands for, tested in the order free, locked, finished, running.
-  static SlotState State(std::string_view value);
-  // The research of a running or finished value; 0 for a free or locked one.
-  static int ResearchId(std::string_view value);
-  // The start of a running value; nullopt when it is not a valid "yyyyMMddHHmmss".
-  static std::optional<DateTime> Start(std::string_view value);
-  // The running value of `researchId` started at `start`.
-  static std::string RunningValue(int researchId, DateTime start);
+  // The state a slot value stands for.
+  static SlotState State(std::string_view value) { return TechSlot::parse(value).state; }
   // The research time in seconds for the focused leader: the table time, 0.25 % shorter per
   // research-speed level, never below 0.
   static float TargetTime(int researchId);

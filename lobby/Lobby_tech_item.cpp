@@ -29,6 +29,15 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
+#include "kit/Dialog.h"
+#include "kit/FxQueueManager.h"
+#include "kit/Sound.h"
+#include "kit/Toast.h"
+#include "kit/Tutorial.h"
+#include "kit/debug.h"
+#include "kit/tool.h"
+#include "kit/ui_bind.h"
+#include "kit/v.h"
 
 namespace game {
 namespace {
@@ -43,11 +52,6 @@ constexpr const char* kStatKinds[] = {"hp",           "hp_regeneration", "move_s
 
 bool is_stat(std::string_view kind) {
   return std::find(std::begin(kStatKinds), std::end(kStatKinds), kind) != std::end(kStatKinds);
-}
-
-eng::Image* image_at(eng::GameObject* from, const char* path) {
-  eng::GameObject* o = from ? from->find(path) : nullptr;
-  return o ? o->get_component<eng::Image>() : nullptr;
 }
 
 void set_sprite(eng::Image* img, const std::string& sprite) {
@@ -73,24 +77,18 @@ std::string effect_value_text(const std::string& effect) {
 
 }  // namespace
 
-eng::GameObject* Lobby_tech_item::node(const char* path) const { return game_object().find(path); }
-
-void Lobby_tech_item::show(const char* path, bool on) const {
-  if (eng::GameObject* o = node(path)) o->set_active(on);
-}
-
 void Lobby_tech_item::Pre(int s) {
   slotId = s;
   eng::GameObject& me = game_object();
-  progressBar = image_at(&me, "progress/bar");
-  t_time = v::label_at(&me, "progress/t_time");
-  icon = image_at(&me, "sprite/icon");
-  img_bg = image_at(&me, "sprite/bg");
-  t_name = v::label_at(&me, "name/t_name");
-  t_price = v::label_at(&me, "btn/t");
-  obj_lock = node("sprite/lock");
-  obj_progress = node("progress");
-  obj_empty = node("sprite/empty");
+  progressBar = ui::ref<eng::Image>(&me, "progress/bar").get();
+  t_time = ui::label_ref(&me, "progress/t_time").get();
+  icon = ui::ref<eng::Image>(&me, "sprite/icon").get();
+  img_bg = ui::ref<eng::Image>(&me, "sprite/bg").get();
+  t_name = ui::label_ref(&me, "name/t_name").get();
+  t_price = ui::label_ref(&me, "btn/t").get();
+  obj_lock = ui::get(&me, "sprite/lock");
+  obj_progress = ui::get(&me, "progress");
+  obj_empty = ui::get(&me, "sprite/empty");
   button_ = me.get_component<eng::Button>();
   if (button_) {
     click_id_ = button_->on_click.add([this] { start(Press()); });
@@ -106,18 +104,18 @@ void Lobby_tech_item::OnDestroy() {
 }
 
 int Lobby_tech_item::techId() const {
-  const std::string value = userData::tech(slotId);
-  if (Lobby_tech::State(value) != SlotState::Running) {
+  const TechSlot slot = TechSlot::read(slotId);
+  if (slot.state != SlotState::Running) {
     debug::show("error : Startpoint error");
     return 0;
   }
-  return Lobby_tech::ResearchId(value);
+  return slot.researchId;
 }
 
 float Lobby_tech_item::targetTime() const {
-  const std::string value = userData::tech(slotId);
-  if (Lobby_tech::State(value) != SlotState::Running) return -1000;
-  return Lobby_tech::TargetTime(Lobby_tech::ResearchId(value));
+  const TechSlot slot = TechSlot::read(slotId);
+  if (slot.state != SlotState::Running) return -1000;
+  return Lobby_tech::TargetTime(slot.researchId);
 }
 
 int Lobby_tech_item::remainingSec() const {
@@ -134,7 +132,7 @@ int Lobby_tech_item::price_complete() const {
 
 void Lobby_tech_item::Resume() {
   if (Lobby::isOwned()) {
-    isProgress = Lobby_tech::State(userData::tech(slotId)) == SlotState::Running;
+    isProgress = TechSlot::read(slotId).state == SlotState::Running;
   } else {
     isProgress = false;
   }
@@ -143,7 +141,7 @@ void Lobby_tech_item::Resume() {
 
 void Lobby_tech_item::Update() {
   if (!isProgress) return;
-  if (Lobby_tech::State(userData::tech(slotId)) != SlotState::Running) return;
+  if (TechSlot::read(slotId).state != SlotState::Running) return;
   const float r = remainingMilliSec();
   if (r > 0.5f) {
     start(SetUI_progress(r));
@@ -162,7 +160,7 @@ eng::Task<void> Lobby_tech_item::SetUI_progress(float s) {
   const float target = targetTime();
   if (progressBar) progressBar->fill_amount = target > 0 ? std::clamp((target - s) / target, 0.0f, 1.0f) : 1.0f;
   tool::SetLabel(t_time, tool::TimeString(static_cast<int>(std::ceil(s)), "SEC"));
-  if (Lobby_tech::State(userData::tech(slotId)) != SlotState::Running) co_return;
+  if (TechSlot::read(slotId).state != SlotState::Running) co_return;
   const std::string price = tool::StrN(price_complete());
   if (t_price) t_price->set_text(price);
   if (Dialog_finishResearch::isFinishTech && Dialog_finishResearch::selectedSlotId == slotId)
@@ -177,7 +175,7 @@ eng::Task<void> Lobby_tech_item::Complete() {
   }
   BusyFlag busy(isProcessingComplete);
   const int leader = Lobby::focused_leaderId;
-  const int id = Lobby_tech::ResearchId(userData::tech(slotId));
+  const int id = TechSlot::read(slotId).researchId;
   co_await Lobby_tech::Complete(leader, slotId, id);
   // A page to another leader meanwhile restarted the timer for that leader's slot.
   if (Lobby::focused_leaderId == leader) isProgress = false;
@@ -189,23 +187,23 @@ eng::Task<void> Lobby_tech_item::CheckQue() {
 }
 
 void Lobby_tech_item::SetUI() {
-  const std::string value = userData::tech(slotId);
-  SlotState state = Lobby_tech::State(value);
-  if (!Lobby::isOwned()) state = SlotState::Locked;
+  const TechSlot slot = TechSlot::read(slotId);
+  const SlotState state = Lobby::isOwned() ? slot.state : SlotState::Locked;
   const bool locked = state == SlotState::Locked, free = state == SlotState::Free,
              running = state == SlotState::Running, finished = state == SlotState::Finished;
-  const int id = Lobby_tech::ResearchId(value);
+  const int id = slot.researchId;
+  eng::GameObject* me = &game_object();
 
   if (obj_empty) obj_empty->set_active(free);
   if (obj_lock) obj_lock->set_active(locked);
   if (obj_progress) obj_progress->set_active(running);
-  show("btn/outline_in", locked || running);
-  show("btn/outline_in_finish", finished);
-  show("btn/t_desc", !locked);
-  show("btn/icon", locked);
-  if (!finished) show("btn/blank", locked);
+  ui::set_active(me, "btn/outline_in", locked || running);
+  ui::set_active(me, "btn/outline_in_finish", finished);
+  ui::set_active(me, "btn/t_desc", !locked);
+  ui::set_active(me, "btn/icon", locked);
+  if (!finished) ui::set_active(me, "btn/blank", locked);
   if (t_price) t_price->game_object().set_active(locked);
-  eng::Label* t_desc = v::label_at(&game_object(), "btn/t_desc");
+  eng::Label* t_desc = v::label_at(me, "btn/t_desc");
 
   if (locked) {
     set_sprite(icon, "ui/box64_trans");
@@ -215,7 +213,7 @@ void Lobby_tech_item::SetUI() {
   } else if (free) {
     set_sprite(icon, "ui/box64_trans");
     tool::SetLabel(t_desc, json::strUI(2013));
-    tool::SetLabel(v::label_at(&game_object(), "sprite/empty/t"), json::strUI(131));
+    ui::set_label(me, "sprite/empty/t", json::strUI(131));
     tool::SetLabel(t_name, "");
   } else if (running) {
     set_sprite(icon, "icon/tech/" + tool::StrN(id));
@@ -256,9 +254,9 @@ eng::Task<void> Lobby_tech_item::Reward() {
   bool collection = false;
   {
     LeaderScope scope(leader);
-    const std::string value = userData::tech(slot);
-    if (Lobby_tech::State(value) != SlotState::Finished) co_return;
-    const int id = Lobby_tech::ResearchId(value);
+    const TechSlot finished = TechSlot::read(slot);
+    if (finished.state != SlotState::Finished) co_return;
+    const int id = finished.researchId;
     const auto [kind, amount] = split_effect(json_tech::effect(id));
     const int b = tool::ToInt(json_tech::data().find(tool::StrN(id)) ? json_tech::data().find(tool::StrN(id))->text("exp")
                                                                        : std::string_view());
@@ -294,11 +292,7 @@ eng::Task<void> Lobby_tech_item::Reward() {
       eng::Log::error("Lobby_tech_item: research " + tool::StrN(id) + " has the unknown effect kind \"" + kind +
                       "\"; the slot is freed with its experience only");
     }
-    switch (slot) {
-      case 0: userData::set_tech_0(""); break;
-      case 1: userData::set_tech_1(""); break;
-      default: userData::set_tech_2(""); break;
-    }
+    TechSlot{}.write(slot);
     userData::Save();
   }
   if (collection) Dialog_collection::RefreshUI_items();
@@ -318,7 +312,7 @@ eng::Task<void> Lobby_tech_item::Press() {
   if (!Lobby::isOwned()) co_return;
   const bool clear = Tutorial::isTutorialClear();
   const int step = Tutorial::processId;
-  switch (Lobby_tech::State(userData::tech(slotId))) {
+  switch (TechSlot::read(slotId).state) {
     case SlotState::Free:
       if (clear) {
         Lobby_tech_list::Show(slotId);

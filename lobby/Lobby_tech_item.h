@@ -66,8 +66,6 @@ class Lobby_tech_item : public eng::Component {
   const char* type_name() const override { return "Lobby_tech_item"; }
 
  private:
-  eng::GameObject* node(const char* path) const;
-  void show(const char* path, bool on) const;
   eng::Button* button_ = nullptr;
   int click_id_ = 0;
 };

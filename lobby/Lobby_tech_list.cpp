@@ -24,6 +24,16 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
+#include "kit/Dialog.h"
+#include "kit/Sound.h"
+#include "kit/Tutorial.h"
+#include "kit/debug.h"
+#include "kit/reset_registry.h"
+#include "kit/screenFitter.h"
+#include "kit/states.h"
+#include "kit/tool.h"
+#include "kit/ui_bind.h"
+#include "kit/v.h"
 
 namespace game {
 namespace {
@@ -39,11 +49,6 @@ const char* group_of(const std::string& effect) {
 
 int header_text(std::string_view group) { return group == "unit" ? 2015 : group == "base" ? 2019 : 19; }
 
-eng::Image* image_at(eng::GameObject* from, const char* path) {
-  eng::GameObject* o = from ? from->find(path) : nullptr;
-  return o ? o->get_component<eng::Image>() : nullptr;
-}
-
 // The rows of a group: its children that carry a row component (the template does not).
 std::vector<Lobby_tech_list_item*> rows_of(eng::GameObject* group) {
   std::vector<Lobby_tech_list_item*> out;
@@ -57,31 +62,24 @@ std::vector<Lobby_tech_list_item*> rows_of(eng::GameObject* group) {
 
 bool Lobby_tech_list::bind() {
   if (tr) return true;
-  eng::GameObject* ui = v::trUI();
-  eng::GameObject* root = ui ? ui->find("window/lobby_tech") : nullptr;
+  eng::GameObject* uiRoot = v::trUI();
+  eng::GameObject* root = uiRoot ? uiRoot->find("window/lobby_tech") : nullptr;
   if (!root) {
     eng::Log::error("Lobby_tech_list: no window \"window/lobby_tech\"");
     return false;
   }
   tr = root->ref();
-  eng::GameObject* content = root->find("layout/scrollView/viewport/content");
-  trContent = content ? content->ref() : eng::Ref<eng::GameObject>{};
-  eng::GameObject* item = content ? content->find("base/item") : nullptr;
-  objItem = item ? item->ref() : eng::Ref<eng::GameObject>{};
-  eng::GameObject* empty = content ? content->find("t_empty") : nullptr;
-  obj_tEmpty = empty ? empty->ref() : eng::Ref<eng::GameObject>{};
-  t_title = v::label_at(root, "layout/t_title");
-  t_desc = v::label_at(root, "layout/t_desc");
-  t_close = v::label_at(root, "layout/close/t");
-  if (eng::GameObject* close = root->find("layout/btn_close")) {
-    if (auto* b = close->get_component<eng::Button>()) b->on_click.add(&Lobby_tech_list::Press_close);
-    close->set_active(false);
-  }
-  if (eng::GameObject* close = root->find("layout/close")) {
-    if (auto* b = close->get_component<eng::Button>()) b->on_click.add(&Lobby_tech_list::Press_close);
-  }
-  if (item) item->set_active(false);
-  if (empty) empty->set_active(false);
+  trContent = ui::node_ref(root, "layout/scrollView/viewport/content");
+  objItem = ui::node_ref(trContent.get(), "base/item");
+  obj_tEmpty = ui::node_ref(trContent.get(), "t_empty");
+  t_title = ui::label_ref(root, "layout/t_title");
+  t_desc = ui::label_ref(root, "layout/t_desc");
+  t_close = ui::label_ref(root, "layout/close/t");
+  ui::wire(root, "layout/btn_close", &Lobby_tech_list::Press_close);
+  ui::set_active(root, "layout/btn_close", false);
+  ui::wire(root, "layout/close", &Lobby_tech_list::Press_close);
+  ui::set_active(objItem, false);
+  ui::set_active(obj_tEmpty, false);
   tool::HideLayout(root);
   return true;
 }
@@ -110,9 +108,9 @@ void Lobby_tech_list::Show(int id) {
 }
 
 void Lobby_tech_list::SetUI() {
-  tool::SetLabel(t_title, json::strUI(113));
-  tool::SetLabel(t_desc, json::strUI(114));
-  tool::SetLabel(t_close, json::strUI(91));
+  tool::SetLabel(t_title.get(), json::strUI(113));
+  tool::SetLabel(t_desc.get(), json::strUI(114));
+  tool::SetLabel(t_close.get(), json::strUI(91));
   SetUI_objItems();
 }
 
@@ -146,7 +144,7 @@ void Lobby_tech_list::SetUI_objItems() {
     if (!group) continue;
     const bool any = !rows_of(group).empty();
     group->set_active(any);
-    if (any) tool::SetLabel(v::label_at(group, "tap/t"), json::strUI(header_text(g)));
+    if (any) ui::set_label(group, "tap/t", json::strUI(header_text(g)));
   }
 }
 
@@ -164,7 +162,7 @@ void Lobby_tech_list::OnHide() {
 void Lobby_tech_list::Reset() {
   tr = trContent = objItem = obj_tEmpty = {};
   selectedSlotId = 0;
-  t_title = t_desc = t_close = nullptr;
+  t_title = t_desc = t_close = {};
 }
 
 void Lobby_tech_list_item::Init(int id) {
@@ -172,12 +170,12 @@ void Lobby_tech_list_item::Init(int id) {
   techId = id;
   game_object().set_name(tool::StrN(id));
   eng::GameObject& me = game_object();
-  img_icon = image_at(&me, "sprite/icon");
-  img_bg = image_at(&me, "sprite/bg");
-  t_name = v::label_at(&me, "name/t_name");
-  t_time = v::label_at(&me, "research_time/t");
-  t_price = v::label_at(&me, "price/t");
-  t_effect = v::label_at(&me, "effect/t");
+  img_icon = ui::ref<eng::Image>(&me, "sprite/icon").get();
+  img_bg = ui::ref<eng::Image>(&me, "sprite/bg").get();
+  t_name = ui::label_ref(&me, "name/t_name").get();
+  t_time = ui::label_ref(&me, "research_time/t").get();
+  t_price = ui::label_ref(&me, "price/t").get();
+  t_effect = ui::label_ref(&me, "effect/t").get();
   // A name is shown as written, never read as markup.
   if (t_name) t_name->set_rich_text(false);
   button_ = me.get_component<eng::Button>();

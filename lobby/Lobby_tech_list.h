@@ -25,9 +25,7 @@ class Lobby_tech_list {
   static inline eng::Ref<eng::GameObject> obj_tEmpty;
   // The slot the window was opened for.
   static inline int selectedSlotId = 0;
-  static inline eng::Label* t_title = nullptr;
-  static inline eng::Label* t_desc = nullptr;
-  static inline eng::Label* t_close = nullptr;
+  static inline eng::Ref<eng::Label> t_title, t_desc, t_close;
 
   // Start-up: binds the window, closes with OnHideWindowsAll, hidden.
   static void Pre();

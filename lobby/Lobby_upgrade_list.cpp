@@ -24,6 +24,14 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
+#include "kit/Sound.h"
+#include "kit/Toast.h"
+#include "kit/Tutorial.h"
+#include "kit/reset_registry.h"
+#include "kit/states.h"
+#include "kit/tool.h"
+#include "kit/ui_bind.h"
+#include "kit/v.h"
 
 namespace game {
 namespace {
@@ -43,24 +51,21 @@ Lobby_upgrade_list_item* row_of(const eng::Ref<eng::GameObject>& ref) {
 
 bool Lobby_upgrade_list::bind() {
   if (tr) return true;
-  eng::GameObject* ui = v::trUI();
-  eng::GameObject* root = ui ? ui->find("window/lobby_upgrade") : nullptr;
+  eng::GameObject* uiRoot = v::trUI();
+  eng::GameObject* root = uiRoot ? uiRoot->find("window/lobby_upgrade") : nullptr;
   if (!root) {
     eng::Log::error("Lobby_upgrade_list: no window \"window/lobby_upgrade\"");
     return false;
   }
   tr = root->ref();
-  eng::GameObject* content = root->find("layout/scrollView/viewport/content");
-  trContent = content ? content->ref() : eng::Ref<eng::GameObject>{};
-  for (const char* hidden : {"item", "t_empty"})
-    if (eng::GameObject* o = content ? content->find(hidden) : nullptr) o->set_active(false);
-  t_title = v::label_at(root, "layout/t_title");
-  t_desc = v::label_at(root, "layout/t_desc");
-  t_close = v::label_at(root, "layout/close/t");
+  trContent = ui::node_ref(root, "layout/scrollView/viewport/content");
+  for (const char* hidden : {"item", "t_empty"}) ui::set_active(trContent.get(), hidden, false);
+  t_title = ui::label_ref(root, "layout/t_title");
+  t_desc = ui::label_ref(root, "layout/t_desc");
+  t_close = ui::label_ref(root, "layout/close/t");
   for (const char* path : {"layout/btn_close", "layout/btns/btn_close"})
-    if (eng::GameObject* o = root->find(path))
-      if (auto* b = o->get_component<eng::Button>()) b->on_click.add(&Lobby_upgrade_list::Press_close);
-  if (eng::GameObject* o = root->find("layout/btn_close")) o->set_active(false);
+    ui::wire(root, path, &Lobby_upgrade_list::Press_close);
+  ui::set_active(root, "layout/btn_close", false);
   tool::HideLayout(root);
   return true;
 }
@@ -79,9 +84,9 @@ eng::Task<void> Lobby_upgrade_list::Show() {
 }
 
 eng::Task<void> Lobby_upgrade_list::SetUI() {
-  tool::SetLabel(t_title, json::strUI(209));
-  tool::SetLabel(t_desc, json::strUI(111));
-  tool::SetLabel(t_close, json::strUI(91));
+  tool::SetLabel(t_title.get(), json::strUI(209));
+  tool::SetLabel(t_desc.get(), json::strUI(111));
+  tool::SetLabel(t_close.get(), json::strUI(91));
   co_await SetUI_objItems();
 }
 
@@ -148,7 +153,7 @@ void Lobby_upgrade_list::OnHide() {
 
 void Lobby_upgrade_list::Reset() {
   tr = trContent = {};
-  t_title = t_desc = t_close = nullptr;
+  t_title = t_desc = t_close = {};
   trsPool.clear();
 }
 
@@ -157,14 +162,14 @@ eng::Task<void> Lobby_upgrade_list_item::Init(int id) {
   upgradeItemId = id;
   game_object().set_name(tool::StrN(id));
   eng::GameObject& me = game_object();
-  t_name = v::label_at(&me, "name/t_name");
+  t_name = ui::label_ref(&me, "name/t_name").get();
   if (t_name) t_name->set_rich_text(false);
-  t_price = v::label_at(&me, "price/t");
-  t_stat_before = v::label_at(&me, "name/stat/t_before");
-  t_stat_after = v::label_at(&me, "name/stat/t_after");
-  obj_seperator = me.find("name/stat/>");
-  obj_price = me.find("price");
-  if (eng::GameObject* o = me.find("sprite/icon")) img_icon = o->get_component<eng::Image>();
+  t_price = ui::label_ref(&me, "price/t").get();
+  t_stat_before = ui::label_ref(&me, "name/stat/t_before").get();
+  t_stat_after = ui::label_ref(&me, "name/stat/t_after").get();
+  obj_seperator = ui::get(&me, "name/stat/>");
+  obj_price = ui::get(&me, "price");
+  img_icon = ui::ref<eng::Image>(&me, "sprite/icon").get();
   sIconItem = "icon/upgrade_item/" + tool::StrN(id);
   sIconItem_dis = sIconItem + "_dis";
   anim = me.get_component<eng::Animator>();
@@ -186,8 +191,8 @@ eng::Task<void> Lobby_upgrade_list_item::SetUI() {
   auto set_icon = [&](const std::string& s) {
     if (img_icon && img_icon->sprite() != s) img_icon->set_sprite(s);
   };
-  if (eng::GameObject* lock = game_object().find("lock"))
-    lock->set_active(!is_leader_item(upgradeItemId) || !Lobby_upgrade_list::isUnlocked(upgradeItemId));
+  ui::set_active(&game_object(), "lock",
+                 !is_leader_item(upgradeItemId) || !Lobby_upgrade_list::isUnlocked(upgradeItemId));
   const int price = UpgradeStats::leaderPrice(upgradeItemId);
   const int level = userData::buff("buff_" + UpgradeStats::uKey(upgradeItemId));
   tool::SetLabel(t_name, json_upgrade_item::name(upgradeItemId));

@@ -22,9 +22,7 @@ class Lobby_upgrade_list {
 
   static inline eng::Ref<eng::GameObject> tr;
   static inline eng::Ref<eng::GameObject> trContent;
-  static inline eng::Label* t_title = nullptr;
-  static inline eng::Label* t_desc = nullptr;
-  static inline eng::Label* t_close = nullptr;
+  static inline eng::Ref<eng::Label> t_title, t_desc, t_close;
   // Item id to its row.
   static inline std::map<int, eng::Ref<eng::GameObject>> trsPool;
 

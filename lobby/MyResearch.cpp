@@ -17,6 +17,7 @@
 #include "kit/tool.h"
 #include "kit/v.h"
 #include "lobby/Lobby.h"
+#include "lobby/Lobby_tech.h"
 #include "lobby/MyResearch_tree.h"
 #include "platform/app/screen.h"
 #include "platform/core/log.h"
@@ -26,63 +27,31 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
+#include "kit/FxQueueManager.h"
+#include "kit/Sound.h"
+#include "kit/Tutorial.h"
+#include "kit/reset_registry.h"
+#include "kit/screenFitter.h"
+#include "kit/states.h"
+#include "kit/tool.h"
+#include "kit/ui_bind.h"
+#include "kit/v.h"
 
 namespace game {
 namespace {
 
 constexpr const char* kItemTemplate = "prefab/ui/research_item";
 
-bool contains(const std::vector<int>& v, int id) { return std::find(v.begin(), v.end(), id) != v.end(); }
+using ui::contains;
+using ui::label_ref;
+using ui::node_ref;
+using ui::set_active;
+using ui::set_label;
+using ui::set_sprite;
+using ui::wire;
 
 // The table rows that have an entry: every research except the starting soldier and camp.
 bool has_entry(const std::string& id) { return id != "499" && id != "1000"; }
-
-eng::Ref<eng::GameObject> node_ref(eng::GameObject* from, std::string_view path) {
-  eng::GameObject* o = from ? from->find(path) : nullptr;
-  return o ? o->ref() : eng::Ref<eng::GameObject>{};
-}
-
-eng::Ref<eng::Label> label_ref(eng::GameObject* from, std::string_view path) {
-  eng::Label* l = v::label_at(from, path);
-  return l ? l->ref_as<eng::Label>() : eng::Ref<eng::Label>{};
-}
-
-void set_active(eng::GameObject* from, std::string_view path, bool on) {
-  if (eng::GameObject* o = from ? from->find(path) : nullptr) o->set_active(on);
-}
-
-void set_label(eng::GameObject* from, std::string_view path, std::string_view text) {
-  if (eng::Label* l = v::label_at(from, path)) tool::SetLabel(l, text);
-}
-
-void set_sprite(eng::GameObject* from, std::string_view path, const std::string& sprite) {
-  eng::GameObject* o = from ? from->find(path) : nullptr;
-  if (auto* img = o ? o->get_component<eng::Image>() : nullptr) img->set_sprite(sprite);
-}
-
-void wire(eng::GameObject* o, std::function<void()> fn) {
-  if (auto* b = o ? o->get_component<eng::Button>() : nullptr) b->on_click.add(std::move(fn));
-}
-
-// The desc with "##" replaced by "+" and the effect's value.
-std::string effect_text(int id) {
-  std::string desc = json_tech::desc(id);
-  const std::string effect = json_tech::effect(id);
-  const size_t dot = effect.find('.');
-  std::string value = dot == std::string::npos ? "" : effect.substr(dot + 1);
-  if (size_t end = value.find('.'); end != std::string::npos) value.resize(end);
-  if (size_t at = desc.find("##"); at != std::string::npos) desc.replace(at, 2, "+" + value);
-  return desc;
-}
-
-std::string background(const std::string& effect) {
-  auto has = [&](const char* w) { return effect.find(w) != std::string::npos; };
-  if (has("gem") || has("idea") || has("diamond")) return "icon/tech/color_resource";
-  if (has("base")) return "icon/tech/color_base";
-  if (has("unit")) return "icon/tech/color_unit";
-  if (has("research")) return "icon/tech/color_research";
-  return "icon/tech/color_default";
-}
 
 eng::GameObject* entry(int id) {
   auto it = MyResearch::trsPool.find(tool::StrN(id));
@@ -121,12 +90,12 @@ void MyResearch_item::Start() {
   researchId = tool::ToInt(o.name());
   auto self = ref_as<MyResearch_item>();
   for (const char* path : {"layout/sprite", "layout/name", "layout/effect", "layout/need"}) {
-    wire(o.find(path), [self] {
+    wire(&o, path, [self] {
       if (MyResearch_item* me = self.get()) me->Press_tree();
     });
   }
   if (!isRewarded()) {
-    wire(o.find("layout/btn_reward"), [self] {
+    wire(&o, "layout/btn_reward", [self] {
       if (MyResearch_item* me = self.get()) eng::spawn(me->Press_reward());
     });
   }
@@ -198,9 +167,9 @@ void MyResearch_ui::Refresh() {
 void MyResearch_tap::Pre() {
   eng::GameObject* root = MyResearch::tr.get();
   if (!root) return;
-  wire(root->find("layout/tap/btn_tap_complete"), &Press_setComplete);
-  wire(root->find("layout/tap/btn_tap_unlock"), &Press_setUnlock);
-  wire(root->find("layout/tap/btn_tap_lock"), &Press_setLock);
+  wire(root, "layout/tap/btn_tap_complete", &Press_setComplete);
+  wire(root, "layout/tap/btn_tap_unlock", &Press_setUnlock);
+  wire(root, "layout/tap/btn_tap_lock", &Press_setLock);
   trComplete = node_ref(root, "layout/scrollView/viewport/content/complete");
   trUnlock = node_ref(root, "layout/scrollView/viewport/content/unlock");
   trLock = node_ref(root, "layout/scrollView/viewport/content/lock");
@@ -255,9 +224,9 @@ void MyResearch::Pre() {
   MyResearch_ui* u = root->get_component<MyResearch_ui>();
   ui = (u ? u : root->add_component<MyResearch_ui>())->ref_as<MyResearch_ui>();
   if (auto* a = root->get_component<eng::Animator>()) anim = a->ref_as<eng::Animator>();
-  wire(root->find("layout/btn_close"), &Press_close);
-  wire(root->find("layout/btn_x"), &Press_close);
-  wire(root->find("layout/tap/btn_tree"), [] { MyResearch_tree::Show(); });
+  wire(root, "layout/btn_close", &Press_close);
+  wire(root, "layout/btn_x", &Press_close);
+  wire(root, "layout/tap/btn_tree", [] { MyResearch_tree::Show(); });
   if (entryTemplate) entryTemplate->set_active(false);
   Make_items();
   MyResearch_tap::Pre();
@@ -337,10 +306,10 @@ void MyResearch::SetUI() {
     } else {
       SetItem_notFound(id);
     }
-    set_sprite(e, "layout/sprite/bg", background(json_tech::effect(id)));
+    set_sprite(e, "layout/sprite/bg", Lobby_tech::Background(json_tech::effect(id)));
     set_sprite(e, "layout/sprite/icon", "icon/tech/" + sid);
     set_label(e, "layout/name/t", json_tech::name(id));
-    set_label(e, "layout/effect/t", effect_text(id));
+    set_label(e, "layout/effect/t", EffectText(id));
     e->transform().scale = {1, 1};
     e->set_active(true);
   }
@@ -446,6 +415,16 @@ void MyResearch::SetPivot(int itemCount) {
   } else {
     screenFitter::Set_pivotLeft(content);
   }
+}
+
+std::string MyResearch::EffectText(int researchId) {
+  std::string desc = json_tech::desc(researchId);
+  const std::string effect = json_tech::effect(researchId);
+  const size_t dot = effect.find('.');
+  std::string value = dot == std::string::npos ? "" : effect.substr(dot + 1);
+  if (size_t end = value.find('.'); end != std::string::npos) value.resize(end);
+  if (size_t at = desc.find("##"); at != std::string::npos) desc.replace(at, 2, "+" + value);
+  return desc;
 }
 
 void MyResearch::Reset() {

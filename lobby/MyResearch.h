@@ -87,6 +87,10 @@ class MyResearch {
   static int ResearchedCount();
   static int OpenCount();
 
+  // A research's description with its first "##" replaced by "+" and the effect's value, as the
+  // entries and the tree view show it.
+  static std::string EffectText(int researchId);
+
   static void Reset();
 
  private:

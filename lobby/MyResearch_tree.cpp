@@ -10,6 +10,7 @@
 #include "kit/states.h"
 #include "kit/tool.h"
 #include "kit/v.h"
+#include "lobby/Lobby_tech.h"
 #include "lobby/MyResearch.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -17,46 +18,21 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
+#include "kit/Tutorial.h"
+#include "kit/reset_registry.h"
+#include "kit/states.h"
+#include "kit/tool.h"
+#include "kit/ui_bind.h"
+#include "kit/v.h"
 
 namespace game {
 namespace {
 
 constexpr const char* kNodeTemplate = "prefab/ui/research_tree_node";
 
-bool contains(const std::vector<int>& v, int id) { return std::find(v.begin(), v.end(), id) != v.end(); }
-
-eng::Ref<eng::GameObject> node_ref(eng::GameObject* from, std::string_view path) {
-  eng::GameObject* o = from ? from->find(path) : nullptr;
-  return o ? o->ref() : eng::Ref<eng::GameObject>{};
-}
-
-eng::Ref<eng::Label> label_ref(eng::GameObject* from, std::string_view path) {
-  eng::Label* l = v::label_at(from, path);
-  return l ? l->ref_as<eng::Label>() : eng::Ref<eng::Label>{};
-}
-
-void show(const eng::Ref<eng::GameObject>& o, bool on) {
-  if (eng::GameObject* g = o.get()) g->set_active(on);
-}
-
-std::string background(const std::string& effect) {
-  auto has = [&](const char* w) { return effect.find(w) != std::string::npos; };
-  if (has("gem") || has("idea") || has("diamond")) return "icon/tech/color_resource";
-  if (has("base")) return "icon/tech/color_base";
-  if (has("unit")) return "icon/tech/color_unit";
-  if (has("research")) return "icon/tech/color_research";
-  return "icon/tech/color_default";
-}
-
-std::string effect_text(int id) {
-  std::string desc = json_tech::desc(id);
-  const std::string effect = json_tech::effect(id);
-  const size_t dot = effect.find('.');
-  std::string value = dot == std::string::npos ? "" : effect.substr(dot + 1);
-  if (size_t end = value.find('.'); end != std::string::npos) value.resize(end);
-  if (size_t at = desc.find("##"); at != std::string::npos) desc.replace(at, 2, "+" + value);
-  return desc;
-}
+using ui::contains;
+using ui::label_ref;
+using ui::node_ref;
 
 }  // namespace
 
@@ -76,8 +52,8 @@ void MyResearch_tree_item::Press() {
 }
 
 void MyResearch_tree::Pre() {
-  eng::GameObject* ui = v::trUI();
-  eng::GameObject* root = ui ? ui->find("window/researchTree") : nullptr;
+  eng::GameObject* uiRoot = v::trUI();
+  eng::GameObject* root = uiRoot ? uiRoot->find("window/researchTree") : nullptr;
   if (!root) {
     eng::Log::error("MyResearch_tree: no window \"window/researchTree\" under the UI root");
     return;
@@ -93,19 +69,13 @@ void MyResearch_tree::Pre() {
   t_name = label_ref(trItem.get(), "layout/name/t");
   t_age = label_ref(trItem.get(), "layout/sprite/t_age");
   t_effect = label_ref(trItem.get(), "layout/effect/t");
-  if (eng::GameObject* icon = trItem ? trItem->find("layout/sprite/icon") : nullptr) {
-    if (auto* img = icon->get_component<eng::Image>()) imgIcon = img->ref_as<eng::Image>();
-  }
+  imgIcon = ui::ref<eng::Image>(trItem.get(), "layout/sprite/icon");
   trLockIcon = node_ref(trItem.get(), "layout/sprite/icon/lock");
   trCompleted = node_ref(trItem.get(), "layout/completed");
   trIncompleted = node_ref(trItem.get(), "layout/incompleted");
   trLock = node_ref(trItem.get(), "layout/lock");
-  for (const char* t : {"layout/items_up/item", "layout/items_down/item"})
-    if (eng::GameObject* o = root->find(t)) o->set_active(false);
-  for (const char* path : {"layout/btn_close", "layout/btn_x"}) {
-    if (eng::GameObject* o = root->find(path))
-      if (auto* b = o->get_component<eng::Button>()) b->on_click.add(&Press_close);
-  }
+  for (const char* t : {"layout/items_up/item", "layout/items_down/item"}) ui::set_active(root, t, false);
+  for (const char* path : {"layout/btn_close", "layout/btn_x"}) ui::wire(root, path, &Press_close);
   selectedTechId = 0;
   tool::HideLayout(root);
 }
@@ -119,7 +89,7 @@ void MyResearch_tree::Show() {
 void MyResearch_tree::SetUI(int id) {
   tool::SetLabel(t_title.get(), json::strUI(193));
   tool::SetLabel(t_desc.get(), json::strUI(194));
-  if (eng::Label* l = v::label_at(tr.get(), "layout/close/t")) tool::SetLabel(l, json::strUI(91));
+  ui::set_label(tr.get(), "layout/close/t", json::strUI(91));
   Clear_sideItems();
   Set_selectedItem(id);
   Set_sideItems(json_tech::up(id), trArrow_up.get(), trItems_up.get());
@@ -143,25 +113,23 @@ void MyResearch_tree::Clear_sideItems() {
 void MyResearch_tree::Set_selectedItem(int id) {
   eng::GameObject* item = trItem.get();
   if (!item) return;
-  if (eng::GameObject* bg = item->find("layout/sprite/bg")) {
-    if (auto* img = bg->get_component<eng::Image>()) img->set_sprite(background(json_tech::effect(id)));
-  }
+  ui::set_sprite(item, "layout/sprite/bg", Lobby_tech::Background(json_tech::effect(id)));
   if (eng::Image* img = imgIcon.get()) img->set_sprite("icon/tech/" + tool::StrN(id));
   tool::SetLabel(t_name.get(), json_tech::name(id));
-  tool::SetLabel(t_effect.get(), effect_text(id));
+  tool::SetLabel(t_effect.get(), MyResearch::EffectText(id));
   tool::SetLabel(t_age.get(), json_tech::age(id));
   const bool researched = contains(userData::myTechIds(), id);
   const bool open = !researched && contains(userData::unlockedTechIds(), id);
   const bool locked = !researched && !open;
-  show(trCompleted, researched);
-  show(trIncompleted, open);
-  show(trLockIcon, locked);
-  show(trLock, locked);
+  ui::set_active(trCompleted, researched);
+  ui::set_active(trIncompleted, open);
+  ui::set_active(trLockIcon, locked);
+  ui::set_active(trLock, locked);
   if (open) {
-    if (eng::Label* l = v::label_at(trIncompleted.get(), "t")) tool::SetLabel(l, json::strUI(2001));
+    ui::set_label(trIncompleted.get(), "t", json::strUI(2001));
   }
   if (locked) {
-    if (eng::Label* l = v::label_at(trLock.get(), "t")) tool::SetLabel(l, json::strUI(2002));
+    ui::set_label(trLock.get(), "t", json::strUI(2002));
   }
 }
 

@@ -3,11 +3,14 @@
 // the leader it was meant for.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "data/userData_defaultValues.h"
 #include "lobby/Lobby_leader.h"
 #include "lobby/Lobby_tech.h"
 #include "lobby/Lobby_tech_item.h"
 #include "lobby/Lobby_upgrade_list.h"
+#include "platform/core/scene.h"
 #include "tests/lobby/lobby_world.h"
 
 namespace {
@@ -95,6 +98,58 @@ TEST_F(FocusTest, AStatPurchaseWaitingOnTheWalletLandsOnItsLeaderAndKeepsItsRow)
   EXPECT_EQ(w.value("GEM"), 25);
   // The row whose purchase was in flight was not destroyed by the page.
   EXPECT_EQ(game::Lobby_upgrade_list::trsPool[3].get(), row);
+}
+
+// The lobby window is destroyed while each of these waits on the wallet; when the wait ends the
+// task finishes its data work and touches nothing of the window.
+TEST(LobbyWindowGone, AWaitThatResumesAfterTheWindowIsDestroyedFinishesWithoutTouchingIt) {
+  auto of = [](int leader, const std::string& key) { return LobbyWorld::leader_value(leader, key); };
+  struct Case {
+    const char* name;
+    std::function<eng::Task<void>()> start;
+    std::function<void()> check;  // what the task still did
+  };
+  const Case cases[] = {
+      {"the leader panel refresh", [] { return Lobby_leader::SetUI(); },
+       [] { EXPECT_EQ(Lobby::focused_leaderId, 0); }},
+      {"a page back to the first leader",
+       [] {
+         Lobby_leader::pageId = 1;
+         Lobby::focused_leaderId = 1;
+         return Lobby_leader::Press_previous();
+       },
+       [] {
+         EXPECT_EQ(Lobby_leader::pageId, 0);
+         EXPECT_EQ(Lobby::focused_leaderId, 0);
+       }},
+      {"the level-up check",
+       [] {
+         Lobby::set_exp(10);
+         return Lobby::Check_levelup();
+       },
+       [&] {
+         EXPECT_EQ(of(0, "levelId"), "1");
+         EXPECT_EQ(of(0, "exp"), "0");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LobbyWorld world;
+    userData::data_ingame["1"] = game::userData_defaultValues::getLeaderDefaultData();
+    userData::set_myLeaderIds({0, 1});
+    world.run(Lobby::SetUI());
+    world.fake->set_reply(BackendCall::WalletGet, FakeReply::delegate().after_frames(20));
+    world.fake->set_reply(BackendCall::WalletGetAll, FakeReply::delegate().after_frames(20));
+    eng::Task<void> task = c.start();
+    world.frames(3);
+    ASSERT_FALSE(task.done()) << "it did not wait for the wallet";
+    eng::Scene::main().destroy(Lobby::tr.get());
+    world.frame();
+    ASSERT_FALSE(Lobby::tr) << "the window is still there";
+    world.run(std::move(task), 4000);
+    c.check();
+    world.frames(30);
+  }
 }
 
 }  // namespace
