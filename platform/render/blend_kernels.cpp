@@ -10,8 +10,9 @@
 #endif
 
 #include <algorithm>
+#include <array>
 #include <atomic>
-#include <type_traits>
+#include <utility>
 
 namespace eng {
 namespace {
@@ -50,10 +51,22 @@ inline uint32_t add_pixel(uint32_t d, uint32_t sr, uint32_t sg, uint32_t sb, uin
   return (d & 0xFF000000u) | (dr << 16) | (dg << 8) | db;
 }
 
+// The colour a run is modulated by, whole and by channel, and what an all-opaque block of a mask
+// stores (zero when the mask's colour is not opaque: then it blends). Made once a draw.
+struct Mod {
+  uint32_t argb, r, g, b, a, solid;
+};
+
+constexpr Mod mod_of(SourceKind kind, uint32_t argb) {
+  const uint32_t a = argb >> 24;
+  // An opaque mask pixel in an opaque colour is that colour.
+  return {argb, (argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF, a, kind == SourceKind::Mask && a == 255 ? argb : 0};
+}
+
 // The one-pixel kernel over `n` pixels, reading the source `step` pixels apart.
 template <SourceKind Kind, bool Add>
-inline void blend_run(const uint32_t* sp, int step, uint32_t* row, int n, uint32_t mod) {
-  const uint32_t mr = (mod >> 16) & 0xFF, mg = (mod >> 8) & 0xFF, mb = mod & 0xFF, ma = mod >> 24;
+inline void blend_run(const uint32_t* sp, int step, uint32_t* row, int n, const Mod& m) {
+  const uint32_t mr = m.r, mg = m.g, mb = m.b, ma = m.a;
   for (int x = 0; x < n; ++x, sp += step) {
     const uint32_t p = *sp;
     uint32_t sa = p >> 24;
@@ -211,17 +224,12 @@ inline int draw_blocks(const uint32_t* sp, uint32_t* d, int n, uint32_t mod, uin
 
 // One run: the kernel's blocks, then its last pixels one at a time.
 template <SourceKind Kind, bool Add, bool Reversed, BlendKernel K>
-inline void draw_run(const uint32_t* sp, uint32_t* d, int n, uint32_t mod, uint32_t solid) {
-  const int done = draw_blocks<Kind, Add, Reversed, K>(sp, d, n, mod, solid);
+inline void draw_run(const uint32_t* sp, uint32_t* d, int n, const Mod& m) {
+  const int done = draw_blocks<Kind, Add, Reversed, K>(sp, d, n, m.argb, m.solid);
   if constexpr (Reversed)
-    blend_run<Kind, Add>(sp - done, -1, d + done, n - done, mod);
+    blend_run<Kind, Add>(sp - done, -1, d + done, n - done, m);
   else
-    blend_run<Kind, Add>(sp + done, 1, d + done, n - done, mod);
-}
-
-// What an opaque mask pixel in an opaque colour stores: that colour.
-constexpr uint32_t solid_of(SourceKind kind, uint32_t mod) {
-  return kind == SourceKind::Mask && (mod >> 24) == 255 ? mod : 0;
+    blend_run<Kind, Add>(sp + done, 1, d + done, n - done, m);
 }
 
 // Everything the loop reads is a local, so the stores into the output and the calls into the
@@ -229,7 +237,7 @@ constexpr uint32_t solid_of(SourceKind kind, uint32_t mod) {
 template <SourceKind Kind, bool Add, bool Flip, BlendKernel K>
 void draw_rows(const Spans& spans, const uint32_t* img, int src_pitch, const SDL_Rect& s, uint8_t* base, int pitch,
                int dx, int dy, const SDL_Rect& a, uint32_t mod) {
-  const uint32_t solid = solid_of(Kind, mod);
+  const Mod m = mod_of(Kind, mod);
   const Spans::Run* const runs = spans.runs.data();
   const uint32_t* const rows = spans.rows.data();
   const auto* const pixels = reinterpret_cast<const uint8_t*>(img);
@@ -258,38 +266,44 @@ void draw_rows(const Spans& spans, const uint32_t* img, int src_pitch, const SDL
       }
       // Flipped, the run is walked backwards.
       if constexpr (!Flip)
-        draw_run<Kind, Add, false, K>(in + lo, row + shift + lo, hi - lo, mod, solid);
+        draw_run<Kind, Add, false, K>(in + lo, row + shift + lo, hi - lo, m);
       else
-        draw_run<Kind, Add, true, K>(in + hi - 1, row + shift - (hi - 1), hi - lo, mod, solid);
+        draw_run<Kind, Add, true, K>(in + hi - 1, row + shift - (hi - 1), hi - lo, m);
     }
   }
 }
 
-template <auto V>
-using Const = std::integral_constant<decltype(V), V>;
+// Every choice of kernel, source kind and the two flags (added; reversed or flipped) as one index
+// into the tables of instantiations below, so a draw picks its loop with one look-up.
+constexpr size_t kChoices = 3 * 3 * 2 * 2;
 
-// Calls f(kernel, kind, add, flag) with each run-time choice as a compile-time constant.
-template <class F>
-void dispatch(BlendKernel kernel, SourceKind kind, bool add, bool flag, F&& f) {
-  const auto with_flags = [&](auto k, auto kd) {
-    if (add)
-      flag ? f(k, kd, std::true_type{}, std::true_type{}) : f(k, kd, std::true_type{}, std::false_type{});
-    else
-      flag ? f(k, kd, std::false_type{}, std::true_type{}) : f(k, kd, std::false_type{}, std::false_type{});
-  };
-  const auto with_kind = [&](auto k) {
-    switch (kind) {
-      case SourceKind::Plain: return with_flags(k, Const<SourceKind::Plain>{});
-      case SourceKind::Modulated: return with_flags(k, Const<SourceKind::Modulated>{});
-      case SourceKind::Mask: return with_flags(k, Const<SourceKind::Mask>{});
-    }
-  };
-  switch (kernel) {
-    case BlendKernel::Avx2: return with_kind(Const<BlendKernel::Avx2>{});
-    case BlendKernel::Sse2: return with_kind(Const<BlendKernel::Sse2>{});
-    case BlendKernel::Scalar: return with_kind(Const<BlendKernel::Scalar>{});
-  }
+constexpr size_t choice(BlendKernel k, SourceKind kind, bool add, bool flag) {
+  return ((size_t(k) * 3 + size_t(kind)) * 2 + size_t(add)) * 2 + size_t(flag);
 }
+
+template <size_t I>
+struct Choice {
+  static constexpr BlendKernel kernel = BlendKernel(I / 12);
+  static constexpr SourceKind kind = SourceKind(I / 4 % 3);
+  static constexpr bool add = I / 2 % 2 != 0, flag = I % 2 != 0;
+  static_assert(choice(kernel, kind, add, flag) == I);
+};
+
+using SpanFn = void (*)(const uint32_t*, uint32_t*, int, const Mod&);
+using RowsFn = void (*)(const Spans&, const uint32_t*, int, const SDL_Rect&, uint8_t*, int, int, int, const SDL_Rect&,
+                        uint32_t);
+
+template <size_t... I>
+constexpr std::array<SpanFn, kChoices> span_table(std::index_sequence<I...>) {
+  return {&draw_run<Choice<I>::kind, Choice<I>::add, Choice<I>::flag, Choice<I>::kernel>...};
+}
+template <size_t... I>
+constexpr std::array<RowsFn, kChoices> rows_table(std::index_sequence<I...>) {
+  return {&draw_rows<Choice<I>::kind, Choice<I>::add, Choice<I>::flag, Choice<I>::kernel>...};
+}
+
+constexpr std::array<SpanFn, kChoices> kSpans = span_table(std::make_index_sequence<kChoices>{});
+constexpr std::array<RowsFn, kChoices> kRows = rows_table(std::make_index_sequence<kChoices>{});
 
 bool have_avx2() {
 #if defined(GAME_RENDER_AVX2)
@@ -369,21 +383,14 @@ Spans make_spans(const uint32_t* pixels, int w, int h, int pitch) {
 }
 
 void blend_span(SourceKind kind, bool add, bool reversed, const uint32_t* src, uint32_t* dst, int n, uint32_t mod) {
-  const uint32_t solid = solid_of(kind, mod);
-  dispatch(blend_kernel(), kind, add, reversed, [&](auto k, auto kd, auto ad, auto rev) {
-    draw_run<decltype(kd)::value, decltype(ad)::value, decltype(rev)::value, decltype(k)::value>(src, dst, n, mod,
-                                                                                              solid);
-  });
+  kSpans[choice(blend_kernel(), kind, add, reversed)](src, dst, n, mod_of(kind, mod));
 }
 
 void blend_rows(const Spans& spans, const uint32_t* pixels, int pitch, const SDL_Rect& s, uint32_t* base,
                 int base_pitch, int dx, int dy, const SDL_Rect& a, bool flip, SourceKind kind, bool add,
                 uint32_t mod) {
-  auto* out = reinterpret_cast<uint8_t*>(base);
-  dispatch(blend_kernel(), kind, add, flip, [&](auto k, auto kd, auto ad, auto fl) {
-    draw_rows<decltype(kd)::value, decltype(ad)::value, decltype(fl)::value, decltype(k)::value>(
-        spans, pixels, pitch, s, out, base_pitch, dx, dy, a, mod);
-  });
+  kRows[choice(blend_kernel(), kind, add, flip)](spans, pixels, pitch, s, reinterpret_cast<uint8_t*>(base), base_pitch,
+                                                 dx, dy, a, mod);
 }
 
 void fill_rows(uint32_t* base, int base_pitch, const SDL_Rect& a, uint32_t argb, BlendOp op) {
