@@ -1,5 +1,4 @@
-// The Renderer over SDL_Renderer, for a window or an offscreen surface: picks each draw's path;
-// the caches, blend kernels, turns and PNG writer beside it do the work.
+// The Renderer over SDL_Renderer, for a window or an offscreen surface: picks each draw's path.
 #include <SDL.h>
 #include <SDL_ttf.h>
 

@@ -1,5 +1,4 @@
-// Text kept for drawing: whole-text rasters and measurements by (font, size, bold, text), and
-// glyphs for the texts of digits that change every frame.
+// Text kept for drawing: whole texts and their sizes by (font, size, bold, text), and digit glyphs.
 #pragma once
 #include <SDL_ttf.h>
 
