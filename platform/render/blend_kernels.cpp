@@ -1,0 +1,428 @@
+// The blend kernels: one pixel at a time, four with SSE2, eight with AVX2, and the premultiplied fill.
+#include "platform/render/blend_kernels.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define GAME_RENDER_AVX2 1
+#endif
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <utility>
+
+namespace eng {
+namespace {
+
+// Transparent gaps shorter than this stay inside the run around them: a new run costs more than
+// skipping a few pixels.
+constexpr int kMinGap = 6;
+
+inline uint32_t div255(uint32_t v) { return v / 255; }
+
+// Two 8-bit lanes (bits 0-7 and 16-23) each times `k`, divided by 255 and truncated as SDL's
+// blitters do ((x + 1 + x / 256) / 256 is exactly x / 255 for every product of two bytes).
+inline uint32_t mul_lanes(uint32_t lanes, uint32_t k) {
+  const uint32_t v = lanes * k;
+  return ((v + 0x00010001u + ((v >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
+// Source-over of one straight-alpha pixel already modulated.
+inline uint32_t blend_pixel(uint32_t d, uint32_t sr, uint32_t sg, uint32_t sb, uint32_t sa) {
+  if (sa == 255) return 0xFF000000u | (sr << 16) | (sg << 8) | sb;
+  const uint32_t ia = 255 - sa;
+  const uint32_t ag = mul_lanes((255u << 16) | sg, sa) + mul_lanes((d >> 8) & 0x00FF00FFu, ia);
+  const uint32_t rb = mul_lanes((sr << 16) | sb, sa) + mul_lanes(d & 0x00FF00FFu, ia);
+  return (ag << 8) | rb;
+}
+
+inline uint32_t add_pixel(uint32_t d, uint32_t sr, uint32_t sg, uint32_t sb, uint32_t sa) {
+  if (sa < 255) {
+    sr = div255(sr * sa);
+    sg = div255(sg * sa);
+    sb = div255(sb * sa);
+  }
+  const uint32_t dr = std::min<uint32_t>(255, sr + ((d >> 16) & 0xFF));
+  const uint32_t dg = std::min<uint32_t>(255, sg + ((d >> 8) & 0xFF));
+  const uint32_t db = std::min<uint32_t>(255, sb + (d & 0xFF));
+  return (d & 0xFF000000u) | (dr << 16) | (dg << 8) | db;
+}
+
+// The colour a run is modulated by, whole and by channel, and what an all-opaque block of a mask
+// stores (zero when the mask's colour is not opaque: then it blends). Made once a draw.
+struct Mod {
+  uint32_t argb, r, g, b, a, solid;
+};
+
+constexpr Mod mod_of(SourceKind kind, uint32_t argb) {
+  const uint32_t a = argb >> 24;
+  // An opaque mask pixel in an opaque colour is that colour.
+  return {argb, (argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF, a, kind == SourceKind::Mask && a == 255 ? argb : 0};
+}
+
+// The one-pixel kernel over `n` pixels, reading the source `step` pixels apart.
+template <SourceKind Kind, bool Add>
+inline void blend_run(const uint32_t* sp, int step, uint32_t* row, int n, const Mod& m) {
+  const uint32_t mr = m.r, mg = m.g, mb = m.b, ma = m.a;
+  for (int x = 0; x < n; ++x, sp += step) {
+    const uint32_t p = *sp;
+    uint32_t sa = p >> 24;
+    if (sa == 0) continue;
+    uint32_t sr, sg, sb;
+    if constexpr (Kind == SourceKind::Mask) {
+      sr = mr, sg = mg, sb = mb;
+      if (ma != 255) sa = div255(sa * ma);
+    } else if constexpr (Kind == SourceKind::Modulated) {
+      sr = div255(((p >> 16) & 0xFF) * mr);
+      sg = div255(((p >> 8) & 0xFF) * mg);
+      sb = div255((p & 0xFF) * mb);
+      sa = div255(sa * ma);
+    } else {
+      sr = (p >> 16) & 0xFF, sg = (p >> 8) & 0xFF, sb = p & 0xFF;
+    }
+    if constexpr (Kind != SourceKind::Plain)
+      if (sa == 0) continue;
+    row[x] = Add ? add_pixel(row[x], sr, sg, sb, sa) : blend_pixel(row[x], sr, sg, sb, sa);
+  }
+}
+
+// A block whose pixels are all transparent is skipped; one whose pixels are all opaque is stored
+// as it stands where that is what blending it gives (a plain source, or a mask in an opaque colour).
+template <SourceKind Kind, bool Add>
+constexpr bool kStoresSolid = !Add && (Kind == SourceKind::Plain || Kind == SourceKind::Mask);
+
+#if defined(__SSE2__)
+// Four pixels in 16-bit lanes (two a register) blended onto their destination pixels.
+template <SourceKind Kind, bool Add>
+inline __m128i blend_quad(__m128i src, __m128i dst, __m128i m) {
+  const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
+  const __m128i alpha_lane = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+  const __m128i colour_lanes = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+  // The high half of v * 0x8081, shifted down 7 more, is v / 255 for every v up to 255 * 255.
+  const auto div = [&](__m128i v) { return _mm_srli_epi16(_mm_mulhi_epu16(v, _mm_set1_epi16(short(0x8081))), 7); };
+  const auto two = [&](__m128i s, __m128i d) {
+    if constexpr (Kind != SourceKind::Plain) s = div(_mm_mullo_epi16(s, m));
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);  // alpha in every lane
+    if constexpr (Add) {
+      // Colour times alpha added to the destination, its alpha kept.
+      return _mm_and_si128(div(_mm_mullo_epi16(s, a)), colour_lanes);
+    } else {
+      // The source's alpha lane counts as 255, so the result's alpha is sa + da * (1 - sa).
+      s = _mm_or_si128(_mm_and_si128(s, colour_lanes), alpha_lane);
+      return _mm_add_epi16(div(_mm_mullo_epi16(s, a)), div(_mm_mullo_epi16(d, _mm_sub_epi16(full, a))));
+    }
+  };
+  if constexpr (Kind == SourceKind::Mask) src = _mm_or_si128(src, _mm_set1_epi32(0x00FFFFFF));
+  const __m128i out = _mm_packus_epi16(two(_mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(dst, zero)),
+                                       two(_mm_unpackhi_epi8(src, zero), _mm_unpackhi_epi8(dst, zero)));
+  return Add ? _mm_adds_epu8(dst, out) : out;
+}
+#endif
+
+// The first n / 4 * 4 pixels of a run drawn four at a time with SSE2 (where there is no SSE2,
+// none); returns how many were drawn. Reversed reads the source backwards from `sp`. `solid` is
+// what an all-opaque block of a mask stores (zero when the mask's colour is not opaque).
+template <SourceKind Kind, bool Add, bool Reversed>
+inline int draw_quads(const uint32_t* sp, uint32_t* d, int n, uint32_t mod, uint32_t solid) {
+#if defined(__SSE2__)
+  const __m128i m = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(mod)), _mm_setzero_si128());
+  const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m128i solid_v = _mm_set1_epi32(static_cast<int>(solid));
+  int x = 0;
+  for (; x + 4 <= n; x += 4) {
+    const __m128i src = Reversed ? _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(sp - x - 3)), 0x1B)
+                                 : _mm_loadu_si128(reinterpret_cast<const __m128i*>(sp + x));
+    const __m128i a = _mm_and_si128(src, alpha);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_setzero_si128())) == 0xFFFF) continue;
+    if constexpr (kStoresSolid<Kind, Add>) {
+      if ((Kind == SourceKind::Plain || solid) && _mm_movemask_epi8(_mm_cmpeq_epi32(a, alpha)) == 0xFFFF) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), Kind == SourceKind::Plain ? src : solid_v);
+        continue;
+      }
+    }
+    const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), blend_quad<Kind, Add>(src, dst, m));
+  }
+  return x;
+#else
+  (void)sp, (void)d, (void)n, (void)mod, (void)solid;
+  return 0;
+#endif
+}
+
+#if defined(GAME_RENDER_AVX2)
+// draw_quads eight pixels at a time, for processors with AVX2 (picked at run time; the same bytes).
+__attribute__((target("avx2"))) inline __m256i div255_8(__m256i v) {
+  return _mm256_srli_epi16(_mm256_mulhi_epu16(v, _mm256_set1_epi16(short(0x8081))), 7);
+}
+
+template <SourceKind Kind, bool Add>
+__attribute__((target("avx2"))) inline __m256i two_of_eight(__m256i s, __m256i dst, __m256i m) {
+  const __m256i colour_lanes = _mm256_set1_epi64x(0x0000FFFFFFFFFFFFll);
+  if constexpr (Kind != SourceKind::Plain) s = div255_8(_mm256_mullo_epi16(s, m));
+  const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xFF), 0xFF);
+  if constexpr (Add) {
+    return _mm256_and_si256(div255_8(_mm256_mullo_epi16(s, a)), colour_lanes);
+  } else {
+    s = _mm256_or_si256(_mm256_and_si256(s, colour_lanes), _mm256_set1_epi64x(0x00FF000000000000ll));
+    return _mm256_add_epi16(div255_8(_mm256_mullo_epi16(s, a)),
+                            div255_8(_mm256_mullo_epi16(dst, _mm256_sub_epi16(_mm256_set1_epi16(255), a))));
+  }
+}
+
+template <SourceKind Kind, bool Add, bool Reversed>
+__attribute__((target("avx2"))) int draw_octs(const uint32_t* sp, uint32_t* d, int n, uint32_t mod, uint32_t solid) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i m = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(mod)), zero);
+  const __m256i reverse = _mm256_set_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m256i solid_v = _mm256_set1_epi32(static_cast<int>(solid));
+  int x = 0;
+  for (; x + 8 <= n; x += 8) {
+    __m256i src = Reversed
+                      ? _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(sp - x - 7)), reverse)
+                      : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sp + x));
+    if (_mm256_testz_si256(src, alpha)) continue;
+    if constexpr (kStoresSolid<Kind, Add>) {
+      if ((Kind == SourceKind::Plain || solid) &&
+          _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(src, alpha), alpha)) == -1) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), Kind == SourceKind::Plain ? src : solid_v);
+        continue;
+      }
+    }
+    if constexpr (Kind == SourceKind::Mask) src = _mm256_or_si256(src, _mm256_set1_epi32(0x00FFFFFF));
+    const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + x));
+    // Unpacking and packing work within each 128-bit half, so the pixels keep their order.
+    const __m256i lo = two_of_eight<Kind, Add>(_mm256_unpacklo_epi8(src, zero), _mm256_unpacklo_epi8(dst, zero), m);
+    const __m256i hi = two_of_eight<Kind, Add>(_mm256_unpackhi_epi8(src, zero), _mm256_unpackhi_epi8(dst, zero), m);
+    const __m256i out = _mm256_packus_epi16(lo, hi);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), Add ? _mm256_adds_epu8(dst, out) : out);
+  }
+  // A last four in one call with the eights.
+  if (x + 4 <= n) x += draw_quads<Kind, Add, Reversed>(Reversed ? sp - x : sp + x, d + x, 4, mod, solid);
+  return x;
+}
+#endif
+
+// Draws as many pixels of a run as kernel K takes in blocks; returns how many.
+template <SourceKind Kind, bool Add, bool Reversed, BlendKernel K>
+inline int draw_blocks(const uint32_t* sp, uint32_t* d, int n, uint32_t mod, uint32_t solid) {
+  if constexpr (K == BlendKernel::Avx2) {
+#if defined(GAME_RENDER_AVX2)
+    if (n >= 8) return draw_octs<Kind, Add, Reversed>(sp, d, n, mod, solid);
+#endif
+    return draw_quads<Kind, Add, Reversed>(sp, d, n, mod, solid);
+  } else if constexpr (K == BlendKernel::Sse2) {
+    return draw_quads<Kind, Add, Reversed>(sp, d, n, mod, solid);
+  } else {
+    return 0;
+  }
+}
+
+// One run: the kernel's blocks, then its last pixels one at a time.
+template <SourceKind Kind, bool Add, bool Reversed, BlendKernel K>
+inline void draw_run(const uint32_t* sp, uint32_t* d, int n, const Mod& m) {
+  const int done = draw_blocks<Kind, Add, Reversed, K>(sp, d, n, m.argb, m.solid);
+  if constexpr (Reversed)
+    blend_run<Kind, Add>(sp - done, -1, d + done, n - done, m);
+  else
+    blend_run<Kind, Add>(sp + done, 1, d + done, n - done, m);
+}
+
+// Everything the loop reads is a local, so the stores into the output and the calls into the
+// vector paths make the compiler reload nothing.
+template <SourceKind Kind, bool Add, bool Flip, BlendKernel K>
+void draw_rows(const Spans& spans, const uint32_t* img, int src_pitch, const SDL_Rect& s, uint8_t* base, int pitch,
+               int dx, int dy, const SDL_Rect& a, uint32_t mod) {
+  const Mod m = mod_of(Kind, mod);
+  const Spans::Run* const runs = spans.runs.data();
+  const uint32_t* const rows = spans.rows.data();
+  const auto* const pixels = reinterpret_cast<const uint8_t*>(img);
+  // The source columns that land inside `a`.
+  const int sx0 = Flip ? s.x + s.w - (a.x + a.w - dx) : s.x + (a.x - dx);
+  const int sx1 = sx0 + a.w;
+  // Source column c lands on column c + shift, or, flipped, on shift - c.
+  const int shift = Flip ? dx + s.x + s.w - 1 : dx - s.x;
+  const int y_end = a.y + a.h;
+  const int ahead_bytes = a.w * 4;
+  for (int y = a.y; y < y_end; ++y) {
+    const int sy = s.y + y - dy;
+    const auto* in = reinterpret_cast<const uint32_t*>(pixels + sy * src_pitch);
+    auto* row = reinterpret_cast<uint32_t*>(base + y * pitch);
+    // The output is larger than the cache: ask for the rows ahead before they are blended.
+    if (y + 2 < y_end) {
+      const uint8_t* ahead = base + (y + 2) * pitch + a.x * 4;
+      for (int b = 0; b < ahead_bytes; b += 64) __builtin_prefetch(ahead + b, 1);
+    }
+    for (uint32_t k = rows[sy], end = rows[sy + 1]; k < end; ++k) {
+      const Spans::Run run = runs[k];
+      const int lo = std::max<int>(run.x, sx0), hi = std::min<int>(run.x + run.n, sx1);
+      if (lo >= hi) {
+        if (run.x >= sx1) break;
+        continue;
+      }
+      // Flipped, the run is walked backwards.
+      if constexpr (!Flip)
+        draw_run<Kind, Add, false, K>(in + lo, row + shift + lo, hi - lo, m);
+      else
+        draw_run<Kind, Add, true, K>(in + hi - 1, row + shift - (hi - 1), hi - lo, m);
+    }
+  }
+}
+
+// Every choice of kernel, source kind and the two flags (added; reversed or flipped) as one index
+// into the tables of instantiations below, so a draw picks its loop with one look-up.
+constexpr size_t kChoices = 3 * 3 * 2 * 2;
+
+constexpr size_t choice(BlendKernel k, SourceKind kind, bool add, bool flag) {
+  return ((size_t(k) * 3 + size_t(kind)) * 2 + size_t(add)) * 2 + size_t(flag);
+}
+
+template <size_t I>
+struct Choice {
+  static constexpr BlendKernel kernel = BlendKernel(I / 12);
+  static constexpr SourceKind kind = SourceKind(I / 4 % 3);
+  static constexpr bool add = I / 2 % 2 != 0, flag = I % 2 != 0;
+  static_assert(choice(kernel, kind, add, flag) == I);
+};
+
+using SpanFn = void (*)(const uint32_t*, uint32_t*, int, const Mod&);
+using RowsFn = void (*)(const Spans&, const uint32_t*, int, const SDL_Rect&, uint8_t*, int, int, int, const SDL_Rect&,
+                        uint32_t);
+
+template <size_t... I>
+constexpr std::array<SpanFn, kChoices> span_table(std::index_sequence<I...>) {
+  return {&draw_run<Choice<I>::kind, Choice<I>::add, Choice<I>::flag, Choice<I>::kernel>...};
+}
+template <size_t... I>
+constexpr std::array<RowsFn, kChoices> rows_table(std::index_sequence<I...>) {
+  return {&draw_rows<Choice<I>::kind, Choice<I>::add, Choice<I>::flag, Choice<I>::kernel>...};
+}
+
+constexpr std::array<SpanFn, kChoices> kSpans = span_table(std::make_index_sequence<kChoices>{});
+constexpr std::array<RowsFn, kChoices> kRows = rows_table(std::make_index_sequence<kChoices>{});
+
+bool have_avx2() {
+#if defined(GAME_RENDER_AVX2)
+  // Read once: the answer sits in every blend's path.
+  static const bool have = (__builtin_cpu_init(), __builtin_cpu_supports("avx2") != 0);
+  return have;
+#else
+  return false;
+#endif
+}
+
+// The kernel a test forced, or -1 for the widest.
+std::atomic<int> g_forced{-1};
+
+}  // namespace
+
+bool blend_kernel_supported(BlendKernel k) {
+  switch (k) {
+    case BlendKernel::Scalar: return true;
+#if defined(__SSE2__)
+    case BlendKernel::Sse2: return true;
+#else
+    case BlendKernel::Sse2: return false;
+#endif
+    case BlendKernel::Avx2: return have_avx2();
+  }
+  return false;
+}
+
+BlendKernel widest_blend_kernel() {
+  static const BlendKernel widest = blend_kernel_supported(BlendKernel::Avx2)   ? BlendKernel::Avx2
+                                    : blend_kernel_supported(BlendKernel::Sse2) ? BlendKernel::Sse2
+                                                                                : BlendKernel::Scalar;
+  return widest;
+}
+
+BlendKernel blend_kernel() {
+  const int forced = g_forced.load(std::memory_order_relaxed);
+  return forced < 0 ? widest_blend_kernel() : static_cast<BlendKernel>(forced);
+}
+
+bool force_blend_kernel(BlendKernel k) {
+  if (!blend_kernel_supported(k)) return false;
+  g_forced.store(static_cast<int>(k), std::memory_order_relaxed);
+  return true;
+}
+
+Spans make_spans(const uint32_t* pixels, int w, int h, int pitch) {
+  Spans out;
+  out.rows.reserve(size_t(h) + 1);
+  for (int y = 0; y < h; ++y) {
+    out.rows.push_back(static_cast<uint32_t>(out.runs.size()));
+    const auto* px = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(pixels) + y * pitch);
+    int x = 0;
+    while (x < w) {
+      while (x < w && (px[x] >> 24) == 0) ++x;
+      if (x >= w) break;
+      int last = x;
+      for (int i = x + 1; i < w; ++i) {
+        if ((px[i] >> 24) != 0) last = i;
+        else if (i - last >= kMinGap) break;
+      }
+      const int end = last + 1;
+      // The run takes transparent pixels after it (they blend to nothing) to make whole blocks
+      // of eight, or of four, for the vector kernels.
+      int room = 0;
+      while (room < 8 && end + room < w && (px[end + room] >> 24) == 0) ++room;
+      const int n = end - x;
+      const int to8 = (n + 7) / 8 * 8 - n, to4 = (n + 3) / 4 * 4 - n;
+      const int pad = to8 <= room ? to8 : to4 <= room ? to4 : 0;
+      out.runs.push_back({uint16_t(x), uint16_t(n + pad)});
+      x = end;
+    }
+  }
+  out.rows.push_back(static_cast<uint32_t>(out.runs.size()));
+  return out;
+}
+
+void blend_span(SourceKind kind, bool add, bool reversed, const uint32_t* src, uint32_t* dst, int n, uint32_t mod) {
+  kSpans[choice(blend_kernel(), kind, add, reversed)](src, dst, n, mod_of(kind, mod));
+}
+
+void blend_rows(const Spans& spans, const uint32_t* pixels, int pitch, const SDL_Rect& s, uint32_t* base,
+                int base_pitch, int dx, int dy, const SDL_Rect& a, bool flip, SourceKind kind, bool add,
+                uint32_t mod) {
+  kRows[choice(blend_kernel(), kind, add, flip)](spans, pixels, pitch, s, reinterpret_cast<uint8_t*>(base), base_pitch,
+                                                 dx, dy, a, mod);
+}
+
+void fill_rows(uint32_t* base, int base_pitch, const SDL_Rect& a, uint32_t argb, BlendOp op) {
+  const uint32_t ca = argb >> 24, cr = (argb >> 16) & 0xFF, cg = (argb >> 8) & 0xFF, cb = argb & 0xFF;
+  if (ca == 0 && op != BlendOp::Copy) return;
+  auto* bytes = reinterpret_cast<uint8_t*>(base);
+  const auto row_at = [&](int y) { return reinterpret_cast<uint32_t*>(bytes + y * base_pitch) + a.x; };
+  if (op == BlendOp::Copy || (op == BlendOp::Over && ca == 255)) {
+    for (int y = a.y; y < a.y + a.h; ++y) {
+      uint32_t* row = row_at(y);
+      std::fill(row, row + a.w, argb);
+    }
+    return;
+  }
+  // Premultiplied once for the whole rect.
+  const uint32_t pr = div255(cr * ca), pg = div255(cg * ca), pb = div255(cb * ca), ia = 255 - ca;
+  if (op == BlendOp::Add) {
+    for (int y = a.y; y < a.y + a.h; ++y) {
+      uint32_t* row = row_at(y);
+      for (int x = 0; x < a.w; ++x) row[x] = add_pixel(row[x], pr, pg, pb, 255);
+    }
+    return;
+  }
+  // Two channels to a multiply.
+  const uint32_t src_ag = (ca << 16) | pg, src_rb = (pr << 16) | pb;
+  for (int y = a.y; y < a.y + a.h; ++y) {
+    uint32_t* row = row_at(y);
+    for (int x = 0; x < a.w; ++x) {
+      const uint32_t d = row[x];
+      row[x] = ((mul_lanes((d >> 8) & 0x00FF00FFu, ia) + src_ag) << 8) | (mul_lanes(d & 0x00FF00FFu, ia) + src_rb);
+    }
+  }
+}
+
+}  // namespace eng
