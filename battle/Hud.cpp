@@ -24,7 +24,6 @@
 #include "shell/Setting.h"
 #include "shell/Sound.h"
 #include "shell/Tutorial.h"
-#include "shell/debug.h"
 #include "shell/reset_registry.h"
 #include "shell/states.h"
 #include "shell/tool.h"
@@ -344,10 +343,7 @@ void Hud::Press_backHome() {
 }
 
 void Hud::Press_sell() {
-  if (g_calls.selectedCount() <= 0) {
-    debug::show("");
-    return;
-  }
+  if (g_calls.selectedCount() <= 0) return;
   g_calls.Units_PauseMoving();
   g_calls.Dialog_Show_sellUnit();
   Sound::Playsfx("click");

@@ -40,7 +40,6 @@ class Unit : public eng::Component {
   State _state = State::idle;
   std::string moveType;
   bool isFreeze = false;
-  std::string disType;
 
   void Init(int uniqueId, int teamId, int unitId);
 

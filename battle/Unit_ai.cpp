@@ -274,10 +274,7 @@ bool Unit_ai::Attach_agent() {
 }
 
 void Unit_ai::Set_destination() {
-  if (!agent && !Attach_agent()) {
-    eng::Log::info("");
-    return;
-  }
+  if (!agent && !Attach_agent()) return;
   if (!agent->set_destination(unit->targetPos()))
     eng::Log::info("::: agent is null : " + game_object().name() + " : no path to the destination");
 }

@@ -16,7 +16,6 @@
 #include "battle/Unit_var.h"
 #include "data/json_enemy.h"
 #include "data/json_unit.h"
-#include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "shell/SelfHider.h"
 #include "shell/Sound.h"
@@ -32,11 +31,6 @@ bool contains(const std::array<int, 4>& ids, int id) { return std::find(ids.begi
 bool column_filled(const TextTable& table, int id, std::string_view column) {
   const Record* r = table.find(tool::StrN(id));
   return r && !r->text(column).empty();
-}
-
-float column_value(const TextTable& table, int id, std::string_view column) {
-  const Record* r = table.find(tool::StrN(id));
-  return r ? tool::ToFloat(r->text(column)) : 0.0f;
 }
 
 // A pooled effect placed, sorted, shown and timed out.
@@ -136,10 +130,7 @@ void Unit_attack::Parabola() {
   delayToHit = unit->isAI ? json_enemy::bullet_speed(id) : json_unit::bullet_speed(id);
   const float dmg = unit->var->ap();
   eng::GameObject* target = unit->targetObj();
-  if (!target) {
-    eng::Log::info("");
-    return;
-  }
+  if (!target) return;
   // An enemy's bullet comes from the enemy table; a soldier's or camp's from the unit table.
   const bool hasBullet = unit->isAI ? column_filled(json_enemy::data(), id, "bullet") : json_unit::isBullet(id);
   if (!hasBullet) return;

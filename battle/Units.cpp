@@ -10,16 +10,12 @@
 #include "battle/StageManager.h"
 #include "battle/UniqueIds.h"
 #include "battle/Unit.h"
-#include "battle/UnitGrid.h"
 #include "battle/Unit_ai.h"
 #include "battle/Unit_anim.h"
 #include "battle/Unit_die.h"
 #include "battle/Unit_info.h"
 #include "battle/Unit_var.h"
 #include "battle/Units_upgrade.h"
-#include "battle/Wave.h"
-#include "battle/check.h"
-#include "data/userData.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/res/resources.h"
@@ -172,7 +168,6 @@ void Units::Unregister(Unit* unit, int uId) {
   };
   drop(pool_ally);
   drop(pool_enemy);
-  drop(pool_base);
   drop(all_units);
   auto it = pool_obj.find(uId);
   if (it != pool_obj.end() && it->second == &unit->game_object()) pool_obj.erase(it);
@@ -289,7 +284,6 @@ void Units::PauseMoving() {
   if (eng::GameObject* hud = v::trHud()) set_animators(hud->find("instanceUI"), 0);
   each_registered(pool_ally, [](Unit* u) { u->ai->Pause(); });
   each_registered(pool_enemy, [](Unit* u) { u->ai->Pause(); });
-  each_registered(pool_base, [](Unit* u) { u->ai->Pause(); });
 }
 
 void Units::ResumeMoving() {
@@ -300,43 +294,6 @@ void Units::ResumeMoving() {
   if (eng::GameObject* hud = v::trHud()) set_animators(hud->find("instanceUI"), 1);
   each_registered(pool_ally, [](Unit* u) { u->ai->Resume(); });
   each_registered(pool_enemy, [](Unit* u) { u->ai->Resume(); });
-  each_registered(pool_base, [](Unit* u) { u->ai->Resume(); });
-}
-
-std::vector<Unit*> Units::getUnitsAll() {
-  std::vector<Unit*> out;
-  eng::GameObject* units = v::trUnits();
-  if (!units) return out;
-  for (auto& c : units->children()) {
-    if (!c->active_in_hierarchy() || c->pending_destroy()) continue;
-    if (Unit* u = c->get_component<Unit>()) out.push_back(u);
-  }
-  return out;
-}
-
-std::vector<Unit*> Units::getUnitsAlly() {
-  std::vector<Unit*> out;
-  for (Unit* u : getUnitsAll())
-    if (u->teamId() == 0) out.push_back(u);
-  return out;
-}
-
-std::vector<Unit*> Units::getUnitsEnemy() {
-  std::vector<Unit*> out;
-  for (Unit* u : getUnitsAll())
-    if (u->teamId() == 1) out.push_back(u);
-  return out;
-}
-
-std::vector<Unit*> Units::getUnitEnemyInSight(const Unit& unit) {
-  std::vector<Unit*> out;
-  const eng::Vec2 p = unit.pos();
-  const float sight = unit.var ? unit.var->sight() : 0;
-  for (Unit* u : getUnitsAll()) {
-    if (u->teamId() != 1) continue;
-    if ((u->pos() - p).length() < sight) out.push_back(u);
-  }
-  return out;
 }
 
 void Units::End() {
@@ -344,32 +301,18 @@ void Units::End() {
     for (auto* u : units->get_components_in_children<Unit>(true)) eng::Scene::main().destroy(&u->game_object());
   pool_ally.clear();
   pool_enemy.clear();
-  pool_base.clear();
   pool_obj.clear();
   all_units.clear();
   g_base = nullptr;
   touch();
   Units_upgrade::End();
   selectedUnits.clear();
-  isHoldAll = false;
-}
-
-void Units::Clear_stage() {
-  std::vector<Unit*> ai;
-  for (auto& [id, u] : all_units)
-    if (u && u->isAI) ai.push_back(u);
-  const int all = static_cast<int>(all_units.size());
-  for (Unit* u : ai) u->Die_bySystem();
-  if (eng::GameObject* sys = v::trSystem())
-    if (Wave* w = sys->get_component<Wave>()) w->set_killCount(w->killCount() + all);
 }
 
 void Units::Reset() {
   selectedUnits.clear();
-  isHoldAll = false;
   pool_ally.clear();
   pool_enemy.clear();
-  pool_base.clear();
   pool_obj.clear();
   all_units.clear();
   g_base = nullptr;
