@@ -1,14 +1,18 @@
 // The root part of every fighter: soldiers, enemies, risen zombies and the camp. It holds the other
 // parts, life, AI and hold flags, the state and the target, and answers the target queries.
 #pragma once
-#include <map>
 #include <string>
 
 #include "platform/core/object.h"
 #include "platform/core/types.h"
 
+namespace eng {
+class Collider2D;
+}
+
 namespace game {
 
+struct Attacker;
 class Unit_ai;
 class Unit_anim;
 class Unit_attack;
@@ -22,6 +26,9 @@ class Unit : public eng::Component {
   enum class State { idle, move, follow, attack, die };
   // The target id of the unit's own ground marker.
   static constexpr int kDummyTarget = 999999;
+  // The collider layers of a unit's touch area ("col_touch") and of its body ("col_unit").
+  static constexpr int kTouchLayer = 15;
+  static constexpr int kBodyLayer = 2;
 
   Unit_anim* anim = nullptr;
   Unit_ai* ai = nullptr;
@@ -31,6 +38,8 @@ class Unit : public eng::Component {
   Unit_info* info = nullptr;
   Unit_var* var = nullptr;
   eng::GameObject* trSprite = nullptr;
+  // The body collider, on the child "col_unit"; what a splash reaches.
+  eng::Collider2D* body = nullptr;
 
   bool isLife = false;
   bool isAI = false;
@@ -42,6 +51,8 @@ class Unit : public eng::Component {
   bool isFreeze = false;
 
   void Init(int uniqueId, int teamId, int unitId);
+  // The unit whose body `col` is, or null.
+  static Unit* OfBody(const eng::Collider2D& col);
 
   State state() const { return _state; }
   void set_state(State s) { _state = s; }
@@ -67,8 +78,8 @@ class Unit : public eng::Component {
   void MakeTargetDummy(eng::Vec2 p);
   void Set_ground(eng::Vec2 worldPos);
   void Set_selected(bool isSelected);
-  // A hit lands; attacker ids: "teamId", "uniqueId", "unitId"; type "" or "critical".
-  void Damage(const std::map<std::string, int>& attackerInfo, float dmg, const std::string& type);
+  // A hit lands; type "" or "critical".
+  void Damage(const Attacker& attackerInfo, float dmg, const std::string& type);
   // Hit points reached 0. A unit dies once: later calls do nothing.
   void Die(Unit* attackerUnit);
   void Die_bySystem();
