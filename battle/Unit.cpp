@@ -150,7 +150,7 @@ void Unit::Set_ground(eng::Vec2 worldPos) {
   if (targetedUniqueId != kDummyTarget)
     if (eng::GameObject* d = targetDummy.get()) ai->Set_target(d);
   targetedUniqueId = kDummyTarget;
-  ai->Set_move("direct");
+  ai->Set_move(Unit::MoveType::direct);
   Sound::Playsfx("move_unit");
 }
 
@@ -201,7 +201,7 @@ void Unit::BackHome(bool isSpeech) {
   if (!d) return;
   d->set_world_position(home);
   ai->Set_target(d);
-  ai->Set_move("search");
+  ai->Set_move(Unit::MoveType::search);
   if (anim) anim->Play_run();
   if (isSpeech) {
     if (anim) anim->Play_sayBackHome();

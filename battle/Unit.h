@@ -24,6 +24,9 @@ class Unit_var;
 class Unit : public eng::Component {
  public:
   enum class State { idle, move, follow, attack, die };
+  // How the last move was ordered: a tap on the ground or the enemies' march on the camp (direct),
+  // or back home (search).
+  enum class MoveType { none, direct, search };
   // The target id of the unit's own ground marker.
   static constexpr int kDummyTarget = 999999;
   // The collider layers of a unit's touch area ("col_touch") and of its body ("col_unit").
@@ -47,7 +50,7 @@ class Unit : public eng::Component {
   int targetedUniqueId = -1;
   eng::Ref<eng::GameObject> targetDummy;
   State _state = State::idle;
-  std::string moveType;
+  MoveType moveType = MoveType::none;
   bool isFreeze = false;
 
   void Init(int uniqueId, int teamId, int unitId);
