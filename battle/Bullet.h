@@ -2,8 +2,9 @@
 // default arc) and hands it the flight. BulletFlight holds what the three flights share: the arc,
 // the heading, the arrival with its effects, and the hit.
 #pragma once
-#include <vector>
+#include <span>
 
+#include "battle/Weapon.h"
 #include "platform/core/object.h"
 #include "platform/core/types.h"
 
@@ -35,7 +36,8 @@ class BulletFlight : public eng::Component {
   float dmg = 0;
   eng::Ref<eng::GameObject> targetObj;
   float dis = 0;
-  std::vector<int> hitGroundIds, smallBombIds, mediumBombIds, largeBombIds;
+  // The shooter ids whose bullets of this kind show each landing effect.
+  std::span<const int> hitGroundIds, smallBombIds, mediumBombIds, largeBombIds;
 
   // Starts a flight from the bullet's position to the target.
   virtual void Init(Unit* attacker, eng::GameObject* target, float flyingTime, float dmgValue);
@@ -60,7 +62,9 @@ class BulletFlight : public eng::Component {
   void Rotate_arrow();
   void Arrive();
   void getFx(const char* type);
-  static bool has(const std::vector<int>& ids, int id);
+  static bool has(std::span<const int> ids, int id) { return WeaponIds::Has(ids, id); }
+  // Takes the effect lists of `flight`.
+  void Use(const FlightEffects& effects);
 };
 
 }  // namespace game

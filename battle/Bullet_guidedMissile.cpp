@@ -10,10 +10,7 @@
 namespace game {
 
 Bullet_guidedMissile::Bullet_guidedMissile() {
-  hitGroundIds = {512, 513, 522, 528, 534};
-  smallBombIds = {527, 522};
-  mediumBombIds = {534, 535};
-  largeBombIds = {536};
+  Use(WeaponIds::Effects(Flight::guidedMissile));
 }
 
 void Bullet_guidedMissile::Init(Unit* attacker, eng::GameObject* target, float flyingTime, float dmgValue) {

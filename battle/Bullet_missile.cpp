@@ -8,15 +8,12 @@
 namespace game {
 
 Bullet_missile::Bullet_missile() {
-  hitGroundIds = {512, 513, 522, 528, 534, 1009};
-  smallBombIds = {527, 522, 1009};
-  mediumBombIds = {534, 535};
-  largeBombIds = {536};
+  Use(WeaponIds::Effects(Flight::missile));
 }
 
 float Bullet_missile::Height(eng::Vec2 start, eng::Vec2 end, int unitId) {
   const float dx = std::max(std::fabs(start.x - end.x), kMinDx);
-  const float floor = unitId == 536 ? 6.0f : 5.0f;
+  const float floor = unitId == WeaponIds::heavyMissileShooter ? 6.0f : 5.0f;
   const float m = std::max(15 / dx * 0.3f, floor);
   return m + std::fabs(start.y - end.y) * 0.5f;
 }
