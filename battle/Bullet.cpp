@@ -127,6 +127,23 @@ void BulletFlight::getFx(const char* type) {
   Sound::Playsfx(type);
 }
 
+const char* BulletFlight::Explosion() const {
+  if (has(smallBombIds, attackerUnitId)) return "explosion_s";
+  if (has(mediumBombIds, attackerUnitId)) return "explosion_m";
+  if (has(largeBombIds, attackerUnitId)) return "explosion_l";
+  return nullptr;
+}
+
+void BulletFlight::Explode() {
+  if (const char* fx = Explosion()) getFx(fx);
+}
+
+void BulletFlight::ReturnToPool() {
+  isFly = false;
+  isLife = false;
+  Pool::Keep(&game_object());
+}
+
 void BulletFlight::Arrive() {
   isFly = false;
   game_object().sorting_order = SpriteOrders::OrderFor(game_object().world_position().y);

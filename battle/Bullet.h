@@ -52,10 +52,14 @@ class BulletFlight : public eng::Component {
  protected:
   // One frame of flight; true once the bullet has arrived.
   virtual bool Fly(float dt) = 0;
-  // The explosion effects of this kind at arrival.
-  virtual void Explode() = 0;
+  // The explosion effect at arrival: the small, medium or large one by the shooter's id.
+  virtual void Explode();
   // What happens to the object after the hit.
   virtual void Dispose() = 0;
+  // The explosion the shooter's id picks from this kind's lists, or null.
+  const char* Explosion() const;
+  // Missiles go back to the pool after the hit.
+  void ReturnToPool();
 
   bool Arrived(eng::Vec2 end) const;
   void MoveTo(eng::Vec2 p);

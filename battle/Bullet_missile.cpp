@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "battle/Pool.h"
 
 namespace game {
 
@@ -25,19 +24,6 @@ bool Bullet_missile::Fly(float dt) {
   return false;
 }
 
-void Bullet_missile::Explode() {
-  if (has(smallBombIds, attackerUnitId))
-    getFx("explosion_s");
-  else if (has(mediumBombIds, attackerUnitId))
-    getFx("explosion_m");
-  else if (has(largeBombIds, attackerUnitId))
-    getFx("explosion_l");
-}
-
-void Bullet_missile::Dispose() {
-  isFly = false;
-  isLife = false;
-  Pool::Keep(&game_object());
-}
+void Bullet_missile::Dispose() { ReturnToPool(); }
 
 }  // namespace game

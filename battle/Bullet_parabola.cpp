@@ -30,10 +30,6 @@ bool Bullet_parabola::Fly(float dt) {
   return false;
 }
 
-void Bullet_parabola::Explode() {
-  if (has(smallBombIds, attackerUnitId)) getFx("explosion_s");
-}
-
 void Bullet_parabola::Dispose() { eng::Scene::main().destroy(&game_object()); }
 
 }  // namespace game

@@ -35,11 +35,6 @@ Unit* g_base = nullptr;
 
 const bool registered = ResetRegistry::add("Units", &Units::Reset);
 
-void each_registered(const std::map<int, Unit*>& m, void (*fn)(Unit*)) {
-  for (auto& [id, u] : m)
-    if (u) fn(u);
-}
-
 void set_animators(eng::GameObject* root, float speed) {
   if (!root) return;
   for (auto* a : root->get_components_in_children<eng::Animator>(true)) a->speed = speed;
@@ -50,6 +45,24 @@ void set_particles(eng::GameObject* root, bool play) {
   for (auto* p : root->get_components_in_children<eng::ParticleEmitter>(true)) {
     p->set_paused(!play);
   }
+}
+
+// Freezes or thaws the battle: the play flag, particles, animators and every unit's walk.
+void set_moving(bool on) {
+  if (states::stateScene != "battle") return;
+  states::isIngamePlay = on;
+  set_particles(v::trIngame(), on);
+  const float speed = on ? 1.0f : 0.0f;
+  set_animators(v::trIngame(), speed);
+  if (eng::GameObject* hud = v::trHud()) set_animators(hud->find("instanceUI"), speed);
+  for (const auto* team : {&Units::pool_ally, &Units::pool_enemy})
+    for (auto& [id, u] : *team) {
+      if (!u) continue;
+      if (on)
+        u->ai->Resume();
+      else
+        u->ai->Pause();
+    }
 }
 
 // Flat copies of pool_obj and all_units indexed by unique id, rebuilt on the first lookup after a
@@ -276,25 +289,8 @@ void Units::BackHome() {
     if (!u->isCamp()) u->BackHome(true);
 }
 
-void Units::PauseMoving() {
-  if (states::stateScene != "battle") return;
-  states::isIngamePlay = false;
-  set_particles(v::trIngame(), false);
-  set_animators(v::trIngame(), 0);
-  if (eng::GameObject* hud = v::trHud()) set_animators(hud->find("instanceUI"), 0);
-  each_registered(pool_ally, [](Unit* u) { u->ai->Pause(); });
-  each_registered(pool_enemy, [](Unit* u) { u->ai->Pause(); });
-}
-
-void Units::ResumeMoving() {
-  if (states::stateScene != "battle") return;
-  states::isIngamePlay = true;
-  set_particles(v::trIngame(), true);
-  set_animators(v::trIngame(), 1);
-  if (eng::GameObject* hud = v::trHud()) set_animators(hud->find("instanceUI"), 1);
-  each_registered(pool_ally, [](Unit* u) { u->ai->Resume(); });
-  each_registered(pool_enemy, [](Unit* u) { u->ai->Resume(); });
-}
+void Units::PauseMoving() { set_moving(false); }
+void Units::ResumeMoving() { set_moving(true); }
 
 void Units::End() {
   if (eng::GameObject* units = v::trUnits())
