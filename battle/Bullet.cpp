@@ -128,10 +128,7 @@ void BulletFlight::getFx(const char* type) {
 }
 
 const char* BulletFlight::Explosion() const {
-  if (has(smallBombIds, attackerUnitId)) return "explosion_s";
-  if (has(mediumBombIds, attackerUnitId)) return "explosion_m";
-  if (has(largeBombIds, attackerUnitId)) return "explosion_l";
-  return nullptr;
+  return WeaponIds::Explosion({hitGroundIds, smallBombIds, mediumBombIds, largeBombIds}, attackerUnitId);
 }
 
 void BulletFlight::Explode() {

@@ -57,6 +57,13 @@ const FlightEffects& WeaponIds::Effects(Flight flight) {
   return kParabola;
 }
 
+const char* WeaponIds::Explosion(const FlightEffects& effects, int unitId) {
+  if (Has(effects.smallBombIds, unitId)) return "explosion_s";
+  if (Has(effects.mediumBombIds, unitId)) return "explosion_m";
+  if (Has(effects.largeBombIds, unitId)) return "explosion_l";
+  return nullptr;
+}
+
 Weapon Weapon::Of(bool isAI, int unitId) {
   // Both tables name the shot columns alike.
   const Record* r = isAI ? reading::row(json_enemy::data(), unitId, "json_enemy")

@@ -33,6 +33,8 @@ struct WeaponIds {
   static const char* Casing(int unitId);
   static Flight FlightOf(int unitId);
   static const FlightEffects& Effects(Flight flight);
+  // The landing explosion of a bullet by `unitId` under `effects`: small, medium or large, or null.
+  static const char* Explosion(const FlightEffects& effects, int unitId);
   static bool Has(std::span<const int> ids, int unitId);
 };
 
