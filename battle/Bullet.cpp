@@ -32,13 +32,11 @@ void start_flight(eng::GameObject& o, Unit* attacker, eng::GameObject* target, f
 void Bullet::Init(Unit* unit_attacker, eng::GameObject* targetObj, int sortingOrder, float flyingTime, float dmg) {
   game_object().sorting_order = sortingOrder + 1;
   if (eng::GameObject* s = game_object().find("sprite")) s->sorting_order = sortingOrder + 1;
-  const int id = unit_attacker ? unit_attacker->unitId() : 0;
-  if (id == 534 || id == 536 || id == 1009)
-    SetMissile(unit_attacker, targetObj, flyingTime, dmg);
-  else if (id == 535)
-    SetGuidedMissile(unit_attacker, targetObj, flyingTime, dmg);
-  else
-    SetParabola(unit_attacker, targetObj, flyingTime, dmg);
+  switch (WeaponIds::FlightOf(unit_attacker ? unit_attacker->unitId() : 0)) {
+    case Flight::missile: SetMissile(unit_attacker, targetObj, flyingTime, dmg); break;
+    case Flight::guidedMissile: SetGuidedMissile(unit_attacker, targetObj, flyingTime, dmg); break;
+    case Flight::parabola: SetParabola(unit_attacker, targetObj, flyingTime, dmg); break;
+  }
 }
 
 void Bullet::SetMissile(Unit* a, eng::GameObject* t, float f, float d) { start_flight<Bullet_missile>(game_object(), a, t, f, d); }
@@ -47,7 +45,12 @@ void Bullet::SetGuidedMissile(Unit* a, eng::GameObject* t, float f, float d) {
 }
 void Bullet::SetParabola(Unit* a, eng::GameObject* t, float f, float d) { start_flight<Bullet_parabola>(game_object(), a, t, f, d); }
 
-bool BulletFlight::has(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+void BulletFlight::Use(const FlightEffects& effects) {
+  hitGroundIds = effects.hitGroundIds;
+  smallBombIds = effects.smallBombIds;
+  mediumBombIds = effects.mediumBombIds;
+  largeBombIds = effects.largeBombIds;
+}
 
 float BulletFlight::LaunchDistance(eng::Vec2 shooter, eng::Vec2 target) {
   const float dx = shooter.x - target.x, dy = shooter.y - target.y;
@@ -122,6 +125,20 @@ void BulletFlight::getFx(const char* type) {
   if (eng::GameObject* ingame = v::trIngame()) ingame->add_component<ShakeCamera>();
   if (sp) sp->set_active(false);
   Sound::Playsfx(type);
+}
+
+const char* BulletFlight::Explosion() const {
+  return WeaponIds::Explosion({hitGroundIds, smallBombIds, mediumBombIds, largeBombIds}, attackerUnitId);
+}
+
+void BulletFlight::Explode() {
+  if (const char* fx = Explosion()) getFx(fx);
+}
+
+void BulletFlight::ReturnToPool() {
+  isFly = false;
+  isLife = false;
+  Pool::Keep(&game_object());
 }
 
 void BulletFlight::Arrive() {

@@ -2,8 +2,9 @@
 // default arc) and hands it the flight. BulletFlight holds what the three flights share: the arc,
 // the heading, the arrival with its effects, and the hit.
 #pragma once
-#include <vector>
+#include <span>
 
+#include "battle/Weapon.h"
 #include "platform/core/object.h"
 #include "platform/core/types.h"
 
@@ -35,7 +36,8 @@ class BulletFlight : public eng::Component {
   float dmg = 0;
   eng::Ref<eng::GameObject> targetObj;
   float dis = 0;
-  std::vector<int> hitGroundIds, smallBombIds, mediumBombIds, largeBombIds;
+  // The shooter ids whose bullets of this kind show each landing effect.
+  std::span<const int> hitGroundIds, smallBombIds, mediumBombIds, largeBombIds;
 
   // Starts a flight from the bullet's position to the target.
   virtual void Init(Unit* attacker, eng::GameObject* target, float flyingTime, float dmgValue);
@@ -50,17 +52,23 @@ class BulletFlight : public eng::Component {
  protected:
   // One frame of flight; true once the bullet has arrived.
   virtual bool Fly(float dt) = 0;
-  // The explosion effects of this kind at arrival.
-  virtual void Explode() = 0;
+  // The explosion effect at arrival: the small, medium or large one by the shooter's id.
+  virtual void Explode();
   // What happens to the object after the hit.
   virtual void Dispose() = 0;
+  // The explosion the shooter's id picks from this kind's lists, or null.
+  const char* Explosion() const;
+  // Missiles go back to the pool after the hit.
+  void ReturnToPool();
 
   bool Arrived(eng::Vec2 end) const;
   void MoveTo(eng::Vec2 p);
   void Rotate_arrow();
   void Arrive();
   void getFx(const char* type);
-  static bool has(const std::vector<int>& ids, int id);
+  static bool has(std::span<const int> ids, int id) { return WeaponIds::Has(ids, id); }
+  // Takes the effect lists of `flight`.
+  void Use(const FlightEffects& effects);
 };
 
 }  // namespace game

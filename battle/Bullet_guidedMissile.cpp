@@ -10,10 +10,7 @@
 namespace game {
 
 Bullet_guidedMissile::Bullet_guidedMissile() {
-  hitGroundIds = {512, 513, 522, 528, 534};
-  smallBombIds = {527, 522};
-  mediumBombIds = {534, 535};
-  largeBombIds = {536};
+  Use(WeaponIds::Effects(Flight::guidedMissile));
 }
 
 void Bullet_guidedMissile::Init(Unit* attacker, eng::GameObject* target, float flyingTime, float dmgValue) {
@@ -47,22 +44,15 @@ bool Bullet_guidedMissile::Fly(float dt) {
 }
 
 void Bullet_guidedMissile::Explode() {
-  if (has(smallBombIds, attackerUnitId)) {
-    getFx("explosion_s");
-    Sound::Playsfx("explosion_s");
-  } else if (has(mediumBombIds, attackerUnitId)) {
-    Sound::Playsfx("explosion_s");
-    getFx("explosion_m");
-  } else if (has(largeBombIds, attackerUnitId)) {
-    Sound::Playsfx("explosion_s");
-    getFx("explosion_l");
-  }
+  const char* fx = Explosion();
+  if (!fx) return;
+  // Every blast also sounds the small explosion: after the small effect, before the larger ones.
+  const bool small = has(smallBombIds, attackerUnitId);
+  if (!small) Sound::Playsfx("explosion_s");
+  getFx(fx);
+  if (small) Sound::Playsfx("explosion_s");
 }
 
-void Bullet_guidedMissile::Dispose() {
-  isFly = false;
-  isLife = false;
-  Pool::Keep(&game_object());
-}
+void Bullet_guidedMissile::Dispose() { ReturnToPool(); }
 
 }  // namespace game

@@ -3,20 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include "battle/Pool.h"
 
 namespace game {
 
 Bullet_missile::Bullet_missile() {
-  hitGroundIds = {512, 513, 522, 528, 534, 1009};
-  smallBombIds = {527, 522, 1009};
-  mediumBombIds = {534, 535};
-  largeBombIds = {536};
+  Use(WeaponIds::Effects(Flight::missile));
 }
 
 float Bullet_missile::Height(eng::Vec2 start, eng::Vec2 end, int unitId) {
   const float dx = std::max(std::fabs(start.x - end.x), kMinDx);
-  const float floor = unitId == 536 ? 6.0f : 5.0f;
+  const float floor = unitId == WeaponIds::heavyMissileShooter ? 6.0f : 5.0f;
   const float m = std::max(15 / dx * 0.3f, floor);
   return m + std::fabs(start.y - end.y) * 0.5f;
 }
@@ -28,19 +24,6 @@ bool Bullet_missile::Fly(float dt) {
   return false;
 }
 
-void Bullet_missile::Explode() {
-  if (has(smallBombIds, attackerUnitId))
-    getFx("explosion_s");
-  else if (has(mediumBombIds, attackerUnitId))
-    getFx("explosion_m");
-  else if (has(largeBombIds, attackerUnitId))
-    getFx("explosion_l");
-}
-
-void Bullet_missile::Dispose() {
-  isFly = false;
-  isLife = false;
-  Pool::Keep(&game_object());
-}
+void Bullet_missile::Dispose() { ReturnToPool(); }
 
 }  // namespace game

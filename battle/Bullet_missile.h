@@ -15,7 +15,6 @@ class Bullet_missile : public BulletFlight {
 
  protected:
   bool Fly(float dt) override;
-  void Explode() override;
   void Dispose() override;
 };
 

@@ -8,8 +8,7 @@
 namespace game {
 
 Bullet_parabola::Bullet_parabola() {
-  hitGroundIds = {512, 513, 522, 528, 1005, 1006, 1007};
-  smallBombIds = {527, 522, 1005, 1006, 1007};
+  Use(WeaponIds::Effects(Flight::parabola));
 }
 
 float Bullet_parabola::Height(eng::Vec2 start, eng::Vec2 end, int unitId) {
@@ -18,7 +17,7 @@ float Bullet_parabola::Height(eng::Vec2 start, eng::Vec2 end, int unitId) {
   // A level shot (dy = 0) counts as a steep one.
   const float q = dy > 0 ? 1.1f / dy * 0.3f : 0;
   if (dy == 0 || q > 2)
-    h = unitId == 6 ? 3.0f : 2.0f;
+    h = unitId == WeaponIds::tallArcShooter ? 3.0f : 2.0f;
   else
     h = std::max(q, 1.0f);
   return dy * 0.5f + h;
@@ -29,10 +28,6 @@ bool Bullet_parabola::Fly(float dt) {
   if (Arrived(endPos)) return true;
   MoveTo(Parabola(startPos, endPos, Height(startPos, endPos, attackerUnitId), timer));
   return false;
-}
-
-void Bullet_parabola::Explode() {
-  if (has(smallBombIds, attackerUnitId)) getFx("explosion_s");
 }
 
 void Bullet_parabola::Dispose() { eng::Scene::main().destroy(&game_object()); }

@@ -13,7 +13,6 @@ class Bullet_parabola : public BulletFlight {
 
  protected:
   bool Fly(float dt) override;
-  void Explode() override;
   void Dispose() override;
 };
 

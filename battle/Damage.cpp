@@ -1,14 +1,13 @@
 #include "battle/Damage.h"
 
 #include <algorithm>
-#include <string_view>
 #include <vector>
 
 #include "battle/Hud.h"
 #include "battle/Unit.h"
 #include "battle/Unit_ai.h"
 #include "battle/Unit_anim.h"
-#include "battle/Unit_info.h"
+#include "battle/Unit_damage.h"
 #include "battle/Unit_var.h"
 #include "kit/states.h"
 #include "platform/core/scene.h"
@@ -16,32 +15,14 @@
 #include "platform/world/physics.h"
 
 namespace game {
-namespace {
-
-size_t name_parts(const std::string& name) { return static_cast<size_t>(std::count(name.begin(), name.end(), '_')) + 1; }
-
-}  // namespace
 
 float Damage::SplashShare(float r, float d) {
   if (!(r > 0)) return 0;
   return 1 - std::min(r, d) / r;
 }
 
-Damage* Damage::Take(eng::GameObject& o) {
-  for (auto& c : o.components())
-    if (!c->destroyed() && c->type_name() == std::string_view("Damage"))
-      if (auto* d = static_cast<Damage*>(c.get()); d->parked_ && d->active_and_enabled()) {
-        d->parked_ = false;
-        d->set_processing(true);
-        return d;
-      }
-  return o.add_component<Damage>();
-}
-
 void Damage::Set(Unit* u, float interval, float dmgValue, bool critical) {
-  parked_ = false;
-  set_processing(true);
-  armedFrame_ = eng::Time::frame_count();
+  Wake();
   if (!u || !u->var) {
     Finish();
     return;
@@ -73,7 +54,7 @@ void Damage::Drop() {
 
 void Damage::Update() {
   // A reused hit armed earlier in this frame counts from the next one, as a new component would.
-  if (!isTimer || !states::isIngamePlay || armedFrame_ == eng::Time::frame_count()) return;
+  if (!isTimer || !states::isIngamePlay || armedThisFrame()) return;
   timer -= eng::Time::delta_time();
   if (timer > 0) return;
   isTimer = false;
@@ -96,18 +77,8 @@ void Damage::Process() {
   attacker = unit_attacker.get();
   defender = unit_defender.get();
   if (defender && attacker) {
-    // One map kept for every hit: its keys stay, so a hit allocates nothing. A hit processed from
-    // inside another (none does today) gets its own.
-    static std::map<std::string, int> shared;
-    static int depth = 0;
-    std::map<std::string, int> own;
-    std::map<std::string, int>& info = depth == 0 ? shared : own;
-    info["teamId"] = attackerTeamId;
-    info["uniqueId"] = attackerUniqueId;
-    info["unitId"] = attackerUnitId;
-    ++depth;
-    defender->Damage(info, dmg, isCritical ? "critical" : "");
-    --depth;
+    defender->Damage({.teamId = attackerTeamId, .uniqueId = attackerUniqueId, .unitId = attackerUnitId}, dmg,
+                     isCritical ? "critical" : "");
     if (unitId_defender >= 100) Hud::SetUI_hit();
   }
   Finish();
@@ -121,29 +92,24 @@ void Damage::Splash() {
   const eng::Vec2 centre = defender ? defender->pos() : pos_dmgCenter;
   static std::vector<eng::Collider2D*> hits;
   std::vector<Unit*> victims;
-  eng::Physics2D::overlap_circle(pos_dmgCenter, spRange_attacker, 1u << 2, hits);
+  eng::Physics2D::overlap_circle(pos_dmgCenter, spRange_attacker, 1u << Unit::kBodyLayer, hits);
   for (eng::Collider2D* col : hits) {
-    eng::GameObject& o = col->game_object();
-    if (o.name() != "col_unit") continue;
-    eng::GameObject* parent = o.parent();
-    if (!parent || !parent->active_in_hierarchy()) continue;
-    Unit* v = parent->get_component<Unit>();
-    if (!v || !v->isAI) continue;
-    const std::string& name = parent->name();
-    if (name.find("unit") == std::string::npos || name == name_defender || name_parts(name) < 4) continue;
+    // Only a unit's own body counts, and only the enemy team's, whichever side attacks; never the
+    // unit this hit is for.
+    Unit* v = Unit::OfBody(*col);
+    if (!v || !v->isAI || &v->game_object() == &game_object()) continue;
+    if (!v->game_object().active_in_hierarchy()) continue;
     if (std::find(victims.begin(), victims.end(), v) == victims.end()) victims.push_back(v);
   }
   for (Unit* v : victims) {
     // A victim killed by an earlier hit of this frame is not hit again.
-    if (!v->isLife || !v->var) continue;
+    if (!v->isLife || !v->var || !v->damage) continue;
     const float share = SplashShare(r, (v->pos() - centre).length()) * dmg;
     if (!(share > 0)) continue;
     if (v->unitId() >= 100) Hud::SetUI_hit();
     if (v->anim) v->anim->Look_dir(pos_attacker - v->pos());
-    v->var->set_hp(v->var->hp() - share);
-    if (v->info) v->info->Show_progress();
-    if (v->anim) v->anim->Play_damage(pos_attacker, share, "");
-    if (v->var->hp() <= 0) v->Die(unit_attacker.get());
+    // Splash ignores dodge, defence and the victims' reactions.
+    v->damage->Land(unit_attacker.get(), pos_attacker, share, "", true);
   }
 }
 
@@ -151,45 +117,23 @@ void Damage::Finish() {
   unit_attacker = {};
   unit_defender = {};
   isTimer = false;
-  parked_ = true;
-  set_processing(false);
+  Park();
 }
 
 void Damage::OnDisable() {
   if (isTimer) Finish();
 }
 
-Knockback* Knockback::Active(const eng::GameObject& o) {
-  for (auto& c : o.components())
-    if (!c->destroyed() && c->type_name() == std::string_view("Knockback"))
-      if (auto* k = static_cast<Knockback*>(c.get()); !k->parked_) return k;
-  return nullptr;
-}
-
-Knockback* Knockback::Take(eng::GameObject& o) {
-  for (auto& c : o.components())
-    if (!c->destroyed() && c->type_name() == std::string_view("Knockback"))
-      if (auto* k = static_cast<Knockback*>(c.get()); k->parked_ && k->active_and_enabled()) {
-        // Like a part added now, it first moves in the next frame.
-        k->parked_ = false;
-        k->armedFrame_ = eng::Time::frame_count();
-        k->set_processing(true);
-        return k;
-      }
-  return o.add_component<Knockback>();
-}
-
-void Knockback::Park() {
+void Knockback::Stop() {
   isMoving = false;
-  parked_ = true;
-  set_processing(false);
+  Park();
 }
 
 void Knockback::Init(eng::GameObject* attacker, float p) {
   Unit* pushed = get_component<Unit>();
   if (!pushed || !attacker) return;
   if (pushed->isCamp()) {
-    Park();
+    Stop();
     return;
   }
   const eng::Vec2 d = pushed->pos() - attacker->world_position();
@@ -205,14 +149,14 @@ void Knockback::Update() {
     set_processing(false);
     return;
   }
-  if (!isMoving || armedFrame_ == eng::Time::frame_count()) return;
+  if (!isMoving || armedThisFrame()) return;
   const float dt = eng::Time::delta_time();
   elapsedTime += dt;
   float t = duration > 0 ? elapsedTime / duration : 1;
   t = t < 0 ? 0 : (t > 1 ? 1 : t);
   const eng::Vec2 p = game_object().world_position() + direction * (power * (1 - t) * dt);
   game_object().set_world_position(p);
-  if (t >= 1) Park();
+  if (t >= 1) Stop();
 }
 
 }  // namespace game

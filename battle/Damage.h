@@ -2,18 +2,18 @@
 // splash around the defender and the hit itself. A processed or dropped hit parks the component
 // on its object, out of the frame loop, for the next hit there to reuse (Take).
 #pragma once
-#include <map>
 #include <string>
 
-#include "platform/core/object.h"
+#include "battle/ParkedPart.h"
 #include "platform/core/types.h"
 
 namespace game {
 
 class Unit;
 
-class Damage : public eng::Component {
+class Damage : public ParkedPart {
  public:
+  static constexpr const char* kType = "Damage";
   float timer = 0;
   float dmg = 0;
   bool isTimer = false;
@@ -29,16 +29,14 @@ class Damage : public eng::Component {
   bool isCritical = false;
 
   // A parked hit of `o`, or a new one.
-  static Damage* Take(eng::GameObject& o);
+  static Damage* Take(eng::GameObject& o) { return TakeParked<Damage>(o); }
   // Arms the hit; without an attacker the hit is dropped.
   void Set(Unit* u, float interval, float dmgValue, bool isCritical);
-  // Processed or dropped, waiting for reuse.
-  bool parked() const { return parked_; }
   // Drops the pending hit (the unit is being removed).
   void Drop();
   void Update() override;
   void OnDisable() override;
-  const char* type_name() const override { return "Damage"; }
+  const char* type_name() const override { return kType; }
 
   // The share of a splash of range `r` at distance `d`: (1 - min(r, d) / r), 0 when r <= 0.
   static float SplashShare(float r, float d);
@@ -47,19 +45,17 @@ class Damage : public eng::Component {
   void Process();
   void Splash();
   void Finish();
-  bool parked_ = false;
-  int64_t armedFrame_ = -1;
 };
 
 // A push away from the attacker: power * (1 - t) per second over 0.5 s, power / 4 in all. A
 // finished push parks on its object, out of the frame loop, for the next push there (Take).
-class Knockback : public eng::Component {
+class Knockback : public ParkedPart {
  public:
+  static constexpr const char* kType = "Knockback";
   // The push under way on `o`, if any.
-  static Knockback* Active(const eng::GameObject& o);
+  static Knockback* Active(const eng::GameObject& o) { return FindUnparked<Knockback>(o); }
   // A parked push of `o`, or a new one; Init arms it.
-  static Knockback* Take(eng::GameObject& o);
-  bool parked() const { return parked_; }
+  static Knockback* Take(eng::GameObject& o) { return TakeParked<Knockback>(o); }
   float duration = 0.5f;
   float power = 0;
   float elapsedTime = 0;
@@ -72,12 +68,10 @@ class Knockback : public eng::Component {
     isMoving = true;
   }
   void Update() override;
-  const char* type_name() const override { return "Knockback"; }
+  const char* type_name() const override { return kType; }
 
  private:
-  void Park();
-  bool parked_ = false;
-  int64_t armedFrame_ = -1;
+  void Stop();
 };
 
 }  // namespace game

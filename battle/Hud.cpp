@@ -21,21 +21,13 @@
 #include "kit/seam.h"
 #include "kit/states.h"
 #include "kit/tool.h"
+#include "kit/ui_bind.h"
 #include "kit/v.h"
 #include "platform/core/log.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
-#include "kit/Dialog.h"
-#include "kit/Sound.h"
-#include "kit/Tutorial.h"
-#include "kit/debug.h"
-#include "kit/reset_registry.h"
-#include "kit/states.h"
-#include "kit/tool.h"
-#include "kit/ui_bind.h"
-#include "kit/v.h"
 
 namespace game {
 namespace {
@@ -324,10 +316,7 @@ void Hud::Press_backHome() {
 }
 
 void Hud::Press_sell() {
-  if (g_calls.selectedCount() <= 0) {
-    debug::show("");
-    return;
-  }
+  if (g_calls.selectedCount() <= 0) return;
   g_calls.Units_PauseMoving();
   g_calls.Dialog_Show_sellUnit();
   Sound::Playsfx("click");

@@ -43,9 +43,10 @@ int Unit::unitId() const { return var ? var->unitId : 0; }
 void Unit::Init(int uniqueId, int teamId, int unitId) {
   kept_ = false;
   if (eng::GameObject* c = game_object().find("col_touch"))
-    if (auto* col = c->get_component<eng::Collider2D>()) col->set_layer(15);
+    if (auto* col = c->get_component<eng::Collider2D>()) col->set_layer(kTouchLayer);
+  body = nullptr;
   if (eng::GameObject* c = game_object().find("col_unit"))
-    if (auto* col = c->get_component<eng::Collider2D>()) col->set_layer(2);
+    if ((body = c->get_component<eng::Collider2D>())) body->set_layer(kBodyLayer);
   if (!var) {
     var = get_component<Unit_var>();
     if (!var) var = game_object().add_component<Unit_var>();
@@ -92,6 +93,12 @@ void Unit::Init(int uniqueId, int teamId, int unitId) {
   isHold = false;
   targetedUniqueId = -1;
   _state = State::idle;
+}
+
+Unit* Unit::OfBody(const eng::Collider2D& col) {
+  eng::GameObject* parent = col.game_object().parent();
+  Unit* u = parent ? parent->get_component<Unit>() : nullptr;
+  return u && u->body == &col ? u : nullptr;
 }
 
 bool Unit::isTargeted() const {
@@ -143,7 +150,7 @@ void Unit::Set_ground(eng::Vec2 worldPos) {
   if (targetedUniqueId != kDummyTarget)
     if (eng::GameObject* d = targetDummy.get()) ai->Set_target(d);
   targetedUniqueId = kDummyTarget;
-  ai->Set_move("direct");
+  ai->Set_move(Unit::MoveType::direct);
   Sound::Playsfx("move_unit");
 }
 
@@ -161,7 +168,7 @@ void Unit::Set_selected(bool isSelected) {
   Hud::Set_controller();
 }
 
-void Unit::Damage(const std::map<std::string, int>& attackerInfo, float dmg, const std::string& type) {
+void Unit::Damage(const Attacker& attackerInfo, float dmg, const std::string& type) {
   if (damage)
     damage->Process(attackerInfo, dmg, type);
   else
@@ -194,7 +201,7 @@ void Unit::BackHome(bool isSpeech) {
   if (!d) return;
   d->set_world_position(home);
   ai->Set_target(d);
-  ai->Set_move("search");
+  ai->Set_move(Unit::MoveType::search);
   if (anim) anim->Play_run();
   if (isSpeech) {
     if (anim) anim->Play_sayBackHome();
@@ -246,6 +253,7 @@ void Unit::OnDestroy() {
   info = nullptr;
   var = nullptr;
   trSprite = nullptr;
+  body = nullptr;
   targetDummy = {};
 }
 

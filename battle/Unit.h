@@ -1,14 +1,18 @@
 // The root part of every fighter: soldiers, enemies, risen zombies and the camp. It holds the other
 // parts, life, AI and hold flags, the state and the target, and answers the target queries.
 #pragma once
-#include <map>
 #include <string>
 
 #include "platform/core/object.h"
 #include "platform/core/types.h"
 
+namespace eng {
+class Collider2D;
+}
+
 namespace game {
 
+struct Attacker;
 class Unit_ai;
 class Unit_anim;
 class Unit_attack;
@@ -20,8 +24,14 @@ class Unit_var;
 class Unit : public eng::Component {
  public:
   enum class State { idle, move, follow, attack, die };
+  // How the last move was ordered: a tap on the ground or the enemies' march on the camp (direct),
+  // or back home (search).
+  enum class MoveType { none, direct, search };
   // The target id of the unit's own ground marker.
   static constexpr int kDummyTarget = 999999;
+  // The collider layers of a unit's touch area ("col_touch") and of its body ("col_unit").
+  static constexpr int kTouchLayer = 15;
+  static constexpr int kBodyLayer = 2;
 
   Unit_anim* anim = nullptr;
   Unit_ai* ai = nullptr;
@@ -31,6 +41,8 @@ class Unit : public eng::Component {
   Unit_info* info = nullptr;
   Unit_var* var = nullptr;
   eng::GameObject* trSprite = nullptr;
+  // The body collider, on the child "col_unit"; what a splash reaches.
+  eng::Collider2D* body = nullptr;
 
   bool isLife = false;
   bool isAI = false;
@@ -38,11 +50,12 @@ class Unit : public eng::Component {
   int targetedUniqueId = -1;
   eng::Ref<eng::GameObject> targetDummy;
   State _state = State::idle;
-  std::string moveType;
+  MoveType moveType = MoveType::none;
   bool isFreeze = false;
-  std::string disType;
 
   void Init(int uniqueId, int teamId, int unitId);
+  // The unit whose body `col` is, or null.
+  static Unit* OfBody(const eng::Collider2D& col);
 
   State state() const { return _state; }
   void set_state(State s) { _state = s; }
@@ -68,8 +81,8 @@ class Unit : public eng::Component {
   void MakeTargetDummy(eng::Vec2 p);
   void Set_ground(eng::Vec2 worldPos);
   void Set_selected(bool isSelected);
-  // A hit lands; attacker ids: "teamId", "uniqueId", "unitId"; type "" or "critical".
-  void Damage(const std::map<std::string, int>& attackerInfo, float dmg, const std::string& type);
+  // A hit lands; type "" or "critical".
+  void Damage(const Attacker& attackerInfo, float dmg, const std::string& type);
   // Hit points reached 0. A unit dies once: later calls do nothing.
   void Die(Unit* attackerUnit);
   void Die_bySystem();

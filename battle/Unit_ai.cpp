@@ -80,73 +80,15 @@ void Unit_ai::Update() {
         freezeTimer = 0;
       }
     }
-    bool shotTest = false;
+    bool mayShoot = false;
     switch (unit->state()) {
-      case Unit::State::idle:
-        if (unit->isAI) {
-          idleAITimer += dt;
-          if (idleAITimer > kMarchDelay) {
-            Unit* camp = Units::base();
-            idleAITimer = 0;
-            if (camp) Set_target(&camp->game_object());
-            Set_move("direct");
-          }
-        } else {
-          idleTimer += dt;
-          if (userData::isBackToBase()) {
-            if (!unit->isHold && idleTimer > BattleRandom::range(1.0f, 3.0f) && !unit->isCamp()) {
-              unit->BackHome(false);
-              idleTimer = 0;
-            }
-          } else if (unit->isHold && unit->isTargetUnit() && isInAttackRange()) {
-            shotTest = true;
-          }
-        }
-        break;
-      case Unit::State::attack:
-        idleAITimer = idleTimer = 0;
-        if (unit->isFreeze) break;
-        if (!unit->isTargeted()) {
-          Set_idle();
-          break;
-        }
-        if (!isInAttackRange()) {
-          Set_follow();
-          break;
-        }
-        shotTest = true;
-        break;
-      case Unit::State::follow:
-        idleAITimer = idleTimer = 0;
-        if (unit->isTargeted()) {
-          if (isInAttackRange()) {
-            Set_attack();
-          } else if (timer_follow >= timer_follow_duration) {
-            Check_targetPosition();
-            timer_follow = 0;
-          }
-        } else {
-          Set_idle();
-        }
-        break;
-      case Unit::State::move: {
-        idleAITimer = idleTimer = 0;
-        const eng::Vec2 p = unit->pos();
-        if (dist2(p, pastPos) < 1e-10f) {
-          moveTimer += dt;
-          if (moveTimer > kStuck) {
-            Set_idle();
-            moveTimer = 0;
-          }
-        }
-        pastPos = p;
-        if (unit->state() == Unit::State::move && (unit->isTargetUnit() || isClose())) Set_idle();
-        break;
-      }
-      case Unit::State::die:
-        break;
+      case Unit::State::idle: mayShoot = Update_idle(dt); break;
+      case Unit::State::attack: mayShoot = Update_attack(dt); break;
+      case Unit::State::follow: mayShoot = Update_follow(dt); break;
+      case Unit::State::move: mayShoot = Update_move(dt); break;
+      case Unit::State::die: break;
     }
-    if (shotTest && unit->isLife && unit->var && timer_attack > unit->var->ap_speed()) Shoot();
+    if (mayShoot && unit->isLife && unit->var && timer_attack > unit->var->ap_speed()) Shoot();
   }
 
   searchTimer += dt;
@@ -156,6 +98,71 @@ void Unit_ai::Update() {
         (unit->state() == Unit::State::idle || (unit->isHold && !unit->isTargetUnit())))
       Find_enemy();
   }
+}
+
+bool Unit_ai::Update_idle(float dt) {
+  if (unit->isAI) {
+    idleAITimer += dt;
+    if (idleAITimer > kMarchDelay) {
+      Unit* camp = Units::base();
+      idleAITimer = 0;
+      if (camp) Set_target(&camp->game_object());
+      Set_move(Unit::MoveType::direct);
+    }
+    return false;
+  }
+  idleTimer += dt;
+  if (userData::isBackToBase()) {
+    if (!unit->isHold && idleTimer > BattleRandom::range(1.0f, 3.0f) && !unit->isCamp()) {
+      unit->BackHome(false);
+      idleTimer = 0;
+    }
+    return false;
+  }
+  // A held soldier shoots what walks into its range without leaving its place.
+  return unit->isHold && unit->isTargetUnit() && isInAttackRange();
+}
+
+bool Unit_ai::Update_attack(float) {
+  idleAITimer = idleTimer = 0;
+  if (unit->isFreeze) return false;
+  if (!unit->isTargeted()) {
+    Set_idle();
+    return false;
+  }
+  if (!isInAttackRange()) {
+    Set_follow();
+    return false;
+  }
+  return true;
+}
+
+bool Unit_ai::Update_follow(float) {
+  idleAITimer = idleTimer = 0;
+  if (!unit->isTargeted()) {
+    Set_idle();
+  } else if (isInAttackRange()) {
+    Set_attack();
+  } else if (timer_follow >= timer_follow_duration) {
+    Check_targetPosition();
+    timer_follow = 0;
+  }
+  return false;
+}
+
+bool Unit_ai::Update_move(float dt) {
+  idleAITimer = idleTimer = 0;
+  const eng::Vec2 p = unit->pos();
+  if (dist2(p, pastPos) < 1e-10f) {
+    moveTimer += dt;
+    if (moveTimer > kStuck) {
+      Set_idle();
+      moveTimer = 0;
+    }
+  }
+  pastPos = p;
+  if (unit->state() == Unit::State::move && (unit->isTargetUnit() || isClose())) Set_idle();
+  return false;
 }
 
 void Unit_ai::Face() {
@@ -177,7 +184,7 @@ void Unit_ai::Set_target(eng::GameObject* obj) {
   if (unit->targetDummy) drop_marker(unit);
 }
 
-void Unit_ai::Set_move(const std::string& m) {
+void Unit_ai::Set_move(Unit::MoveType m) {
   if (!unit) return;
   unit->moveType = m;
   if (unit->isCamp() || !unit->isLife) return;
@@ -186,7 +193,7 @@ void Unit_ai::Set_move(const std::string& m) {
   } else {
     if (Attach_agent()) agent->reset_path();
     Set_destination();
-    isMarching = unit->isAI && m == "direct" && unit->isTargetUnit();
+    isMarching = unit->isAI && m == Unit::MoveType::direct && unit->isTargetUnit();
     unit->set_state(Unit::State::move);
     if (unit->anim) unit->anim->Play_run();
     unit->isHold = false;
@@ -274,10 +281,7 @@ bool Unit_ai::Attach_agent() {
 }
 
 void Unit_ai::Set_destination() {
-  if (!agent && !Attach_agent()) {
-    eng::Log::info("");
-    return;
-  }
+  if (!agent && !Attach_agent()) return;
   if (!agent->set_destination(unit->targetPos()))
     eng::Log::info("::: agent is null : " + game_object().name() + " : no path to the destination");
 }

@@ -2,8 +2,7 @@
 // Enemies hunt the nearest ally and otherwise march on the camp; soldiers fight what they see and
 // obey taps and group commands. Movement goes through a crowd agent that exists only while moving.
 #pragma once
-#include <string>
-
+#include "battle/Unit.h"
 #include "platform/core/object.h"
 #include "platform/core/types.h"
 
@@ -12,8 +11,6 @@ class NavAgent;
 }
 
 namespace game {
-
-class Unit;
 
 class Unit_ai : public eng::Component {
  public:
@@ -43,7 +40,7 @@ class Unit_ai : public eng::Component {
   // Binds the owner and starts the periodic search.
   void Init();
   void Set_target(eng::GameObject* obj);
-  void Set_move(const std::string& m);
+  void Set_move(Unit::MoveType m);
   void Set_idle();
   void Set_follow();
   void Set_attack();
@@ -65,6 +62,12 @@ class Unit_ai : public eng::Component {
   const char* type_name() const override { return "Unit_ai"; }
 
  private:
+  // One frame of each state, for a living unit while the battle runs; true when the unit may
+  // shoot this frame (its attack interval still applies).
+  bool Update_idle(float dt);
+  bool Update_attack(float dt);
+  bool Update_follow(float dt);
+  bool Update_move(float dt);
   bool Attach_agent();
   void Set_destination();
   void Face();

@@ -1,6 +1,5 @@
 #include "battle/Unit_attack.h"
 
-#include <algorithm>
 #include <string>
 
 #include "battle/BattleRandom.h"
@@ -26,18 +25,6 @@
 
 namespace game {
 namespace {
-
-bool contains(const std::array<int, 4>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
-
-bool column_filled(const TextTable& table, int id, std::string_view column) {
-  const Record* r = table.find(tool::StrN(id));
-  return r && !r->text(column).empty();
-}
-
-float column_value(const TextTable& table, int id, std::string_view column) {
-  const Record* r = table.find(tool::StrN(id));
-  return r ? tool::ToFloat(r->text(column)) : 0.0f;
-}
 
 // A pooled effect placed, sorted, shown and timed out.
 eng::GameObject* effect(const std::string& id, eng::Vec2 p, float hideAfter, const std::string& name) {
@@ -71,7 +58,10 @@ eng::Vec2 node_pos(const Unit& u, const char* path) {
 
 }  // namespace
 
-void Unit_attack::Pre() { unit = get_component<Unit>(); }
+void Unit_attack::Pre() {
+  unit = get_component<Unit>();
+  weapon = unit ? Weapon::Of(unit->isAI, unit->unitId()) : Weapon{};
+}
 
 void Unit_attack::Shoot() {
   if (isProcess || !unit) return;
@@ -90,7 +80,7 @@ bool Unit_attack::Process() {
   if (!unit->isTargetUnit() || !unit->isTargetInRange() || !unit->ai || !unit->var) return false;
   if (!(unit->ai->timer_attack > unit->var->ap_speed())) return false;
   Set_animation(unit->targetPos().x);
-  delayToShoot = unit->isAI ? json_enemy::ap_shootDelay(unit->unitId()) : json_unit::ap_shootDelay(unit->unitId());
+  delayToShoot = weapon.shootDelay;
   isDelayToShoot = true;
   set_processing(true);
   return true;
@@ -119,9 +109,7 @@ void Unit_attack::Update() {
 }
 
 void Unit_attack::Fire() {
-  const int id = unit->unitId();
-  const bool parabola = unit->isAI ? json_enemy::isParabola(id) : json_unit::isParabola(id);
-  if (parabola)
+  if (weapon.parabola)
     Parabola();
   else
     Hit(0.05f);
@@ -133,16 +121,10 @@ void Unit_attack::Fire() {
 
 void Unit_attack::Parabola() {
   const int id = unit->unitId();
-  delayToHit = unit->isAI ? json_enemy::bullet_speed(id) : json_unit::bullet_speed(id);
+  delayToHit = weapon.bulletSpeed;
   const float dmg = unit->var->ap();
   eng::GameObject* target = unit->targetObj();
-  if (!target) {
-    eng::Log::info("");
-    return;
-  }
-  // An enemy's bullet comes from the enemy table; a soldier's or camp's from the unit table.
-  const bool hasBullet = unit->isAI ? column_filled(json_enemy::data(), id, "bullet") : json_unit::isBullet(id);
-  if (!hasBullet) return;
+  if (!target || !weapon.bullet) return;
   eng::GameObject* b = Pool::Get("bullet", tool::StrN(id));
   if (!b) return;
   b->set_world_position(node_pos(*unit, "sprite/root/pos_shoot"));
@@ -157,8 +139,7 @@ void Unit_attack::Parabola() {
 
 void Unit_attack::Set_animation(float targetX) {
   const int id = unit->unitId();
-  static constexpr std::array<int, 7> sided{1000, 1001, 1002, 1003, 1004, 1008, 1010};
-  if (unit->isCamp() && std::find(sided.begin(), sided.end(), id) != sided.end()) {
+  if (unit->isCamp() && WeaponIds::Has(WeaponIds::sidedCamps, id)) {
     const bool left = unit->pos().x >= targetX;
     if (unit->anim) {
       if (left)
@@ -166,7 +147,7 @@ void Unit_attack::Set_animation(float targetX) {
       else
         unit->anim->Play_attack_right();
     }
-    if (id == 1008) {
+    if (id == WeaponIds::flashingCamp) {
       const eng::Vec2 p = node_pos(*unit, left ? "sprite/root/pos_shoot_left" : "sprite/root/pos_shoot_right");
       if (eng::GameObject* fx = effect("machinegun_flash", p, 2, "machinegun_flash")) {
         if (!left) fx->transform().scale.x = -1;
@@ -181,45 +162,29 @@ void Unit_attack::Set_animation(float targetX) {
 }
 
 void Unit_attack::Make_flash() {
-  const int id = unit->unitId();
-  if (id < 518 || id > 530) return;
-  const char* name = nullptr;
-  switch (id) {
-    case 518: name = "musket_flash"; break;
-    case 519: case 520: case 522: name = "gun_flash"; break;
-    case 521: case 523: case 525: name = "machinegun_flash"; break;
-    case 524: case 526: case 528: case 529: case 530: name = "cannon_flash"; break;
-    default: return;
-  }
+  const char* name = weapon.flash;
+  if (!name) return;
   const eng::Vec2 shoot = node_pos(*unit, "sprite/root/pos_shoot");
   eng::GameObject* fx = effect(name, shoot, 2, name);
   if (!fx) return;
   const eng::Vec2 centre = node_pos(*unit, "pos_center");
-  if (shoot.x >= centre.x) fx->transform().rotation = std::string(name) == "cannon_flash" ? -140.0f : -180.0f;
+  if (shoot.x >= centre.x) fx->transform().rotation = std::string_view(name) == "cannon_flash" ? -140.0f : -180.0f;
 }
 
 void Unit_attack::Make_casing() {
-  const int id = unit->unitId();
-  const char* name = (id == 519 || id == 520) ? "bullet" : (id == 521 ? "bullets" : nullptr);
+  const char* name = weapon.casing;
   if (!name) return;
   effect(name, node_pos(*unit, "pos_center") - eng::Vec2{0, 0.1f}, 3, name);
 }
 
-void Unit_attack::Play_sound() {
-  if (unit->isAI) {
-    Sound::Playsfx("shoot_dull");
-    return;
-  }
-  const Record* r = json_unit::data().find(tool::StrN(unit->unitId()));
-  Sound::Playsfx("shoot_" + std::string(r ? r->text("snd_hit") : std::string_view()));
-}
+void Unit_attack::Play_sound() { Sound::Playsfx(weapon.sound); }
 
 void Unit_attack::Hit(float delay) {
   if (!unit || !unit->var) return;
   eng::GameObject* target = unit->targetObj();
   Unit* tu = unit->targetUnit();
   if (!target || !tu || !tu->isLife) return;
-  if (contains(smallBombIds, unit->unitId())) {
+  if (weapon.smallBomb) {
     effect("explosion_s", tu->pos(), 2.5f, "fx_explosion_s");
     if (eng::GameObject* ingame = v::trIngame()) ingame->add_component<ShakeCamera>();
     Sound::Playsfx("explosion_s");
@@ -238,9 +203,7 @@ void Unit_attack::Send_damage(float delay) {
   const bool critical = r <= unit->var->critical_rate();
   if (critical) damage += unit->var->critical_damage();
   auto* d = Damage::Take(tu->game_object());
-  float power = 0;
-  if (unit->isAI ? json_enemy::isKnockback(unit->unitId()) : json_unit::isKnockback(unit->unitId()))
-    power = unit->isAI ? 1.8f : 2.8f;
+  const float power = weapon.pushPower;
   if (power > 0 && BattleRandom::value() < 0.5f && !Knockback::Active(tu->game_object()) && !unit->isCamp())
     Knockback::Take(tu->game_object())->Init(&game_object(), power);
   d->Set(unit, delay, damage, critical);

@@ -1,8 +1,7 @@
 // A unit's shot cycle: wind-up, the shot (a direct hit or a bullet), hit and critical chances,
 // knock-back, and the muzzle flash, casing and sound.
 #pragma once
-#include <array>
-
+#include "battle/Weapon.h"
 #include "platform/core/object.h"
 #include "platform/core/types.h"
 
@@ -17,7 +16,8 @@ class Unit_attack : public eng::Component {
   bool isDelayToShoot = false;
   float delayToShoot = 100;
   float delayToHit = 100;
-  static constexpr std::array<int, 4> smallBombIds{524, 529, 530, 526};
+  // Read when the unit is made.
+  Weapon weapon;
 
   void Pre();
   // Starts a shot unless one is in progress. A shot that the range or cadence test refuses

@@ -14,11 +14,10 @@
 
 namespace game {
 
-std::string Unit_damage::Process(const std::map<std::string, int>& attackerInfo, float dmg, const std::string& type) {
+std::string Unit_damage::Process(const Attacker& attackerInfo, float dmg, const std::string& type) {
   // The attacker by its unique id in the registry: a name lookup would take the camp ("home")
   // for any attacker whose unit id lies in the camp range, enemies included.
-  auto it = attackerInfo.find("uniqueId");
-  Unit* attacker = it == attackerInfo.end() ? nullptr : Units::unitOf(it->second);
+  Unit* attacker = Units::unitOf(attackerInfo.uniqueId);
   if (!attacker || attacker->destroyed()) return "";
   Unit* self = get_component<Unit>();
   if (!self || !self->var) return "";
@@ -44,18 +43,24 @@ std::string Unit_damage::Process(const std::map<std::string, int>& attackerInfo,
     damage = std::max(dmg - var.dp(), 0.0f);
     defended = true;
   }
+  return Land(attacker, attacker->pos(), damage, defended ? "defensed" : type) ? "die" : "";
+}
+
+bool Unit_damage::Land(Unit* killer, eng::Vec2 from, float damage, const std::string& type, bool barFirst) {
+  Unit* self = get_component<Unit>();
+  if (!self || !self->var) return false;
+  Unit_var& var = *self->var;
   var.set_hp(var.hp() - damage);
   if (!Tutorial::isTutorialClear() && !self->isAI && var.hp() < var.hp_max() / 2) {
     states::isIngamePlay = false;
     Units::PauseMoving();
   }
-  if (self->anim) self->anim->Play_damage(attacker->pos(), damage, defended ? "defensed" : type);
-  if (self->info) self->info->Show_progress();
-  if (var.hp() <= 0) {
-    self->Die(attacker);
-    return "die";
-  }
-  return "";
+  if (barFirst && self->info) self->info->Show_progress();
+  if (self->anim) self->anim->Play_damage(from, damage, type);
+  if (!barFirst && self->info) self->info->Show_progress();
+  if (var.hp() > 0) return false;
+  self->Die(killer);
+  return true;
 }
 
 }  // namespace game

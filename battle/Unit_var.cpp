@@ -65,31 +65,13 @@ float Unit_var::Increasement(int teamId, int unitId, std::string_view property, 
 }
 
 Unit_var::Stats Unit_var::Compute(int teamId, int unitId) {
-  Stats s;
+  // An enemy reads every stat from its table whatever the kind ("rate" or "fixed"), and never
+  // dodges; only an ally's attack speed, range and critical damage take extra rules.
+  const bool enemy = teamId != 0;
+  const Record* r = enemy ? enemy_row(unitId) : unit_row(unitId);
   auto rate = [&](std::string_view p) { return Increasement(teamId, unitId, p, "rate"); };
   auto fixed = [&](std::string_view p) { return Increasement(teamId, unitId, p, "fixed"); };
-  if (teamId != 0) {
-    const Record* r = enemy_row(unitId);
-    s.hp_max = rate("hp");
-    s.ap = rate("ap");
-    s.dp = rate("dp");
-    s.move_speed = rate("move_speed");
-    s.sight = rate("sight");
-    s.splash_range = rate("splash_range");
-    s.hp_regen = rate("hp_regeneration");
-    s.ap_speed = rate("ap_speed");
-    s.ap_range = rate("ap_range");
-    s.critical_damage = rate("critical_damage");
-    s.hit_rate = rate("hit_rate");
-    s.critical_rate = rate("critical_rate");
-    s.dp_rate = rate("dp_rate");
-    s.dodge_rate = 0;
-    s.extra_resource = rate("extra_resource");
-    s.extra_resource_rate = rate("extra_resource_rate");
-    s.category = r ? std::string(r->text("category")) : std::string();
-    return s;
-  }
-  const Record* r = unit_row(unitId);
+  Stats s;
   s.hp_max = rate("hp");
   s.ap = rate("ap");
   s.dp = rate("dp");
@@ -97,12 +79,18 @@ Unit_var::Stats Unit_var::Compute(int teamId, int unitId) {
   s.sight = rate("sight");
   s.splash_range = rate("splash_range");
   s.hp_regen = rate("hp_regeneration");
-  // A rate of 0 (an empty column) would make the interval infinite: such a unit shoots at the
-  // pace of a rate of 1 instead.
-  const float speed = rate("ap_speed");
-  s.ap_speed = speed > 0 && std::isfinite(4.5f / speed) ? 4.5f / speed : 4.5f;
-  s.ap_range = (r && r->text("ap_type") == "range") ? rate("ap_range") : column(r, "ap_range");
-  s.critical_damage = rate("critical_damage") + column(r, "critical_damage");
+  if (enemy) {
+    s.ap_speed = rate("ap_speed");
+    s.ap_range = rate("ap_range");
+    s.critical_damage = rate("critical_damage");
+  } else {
+    // A rate of 0 (an empty column) would make the interval infinite: such a unit shoots at the
+    // pace of a rate of 1 instead.
+    const float speed = rate("ap_speed");
+    s.ap_speed = speed > 0 && std::isfinite(4.5f / speed) ? 4.5f / speed : 4.5f;
+    s.ap_range = (r && r->text("ap_type") == "range") ? rate("ap_range") : column(r, "ap_range");
+    s.critical_damage = rate("critical_damage") + column(r, "critical_damage");
+  }
   s.hit_rate = fixed("hit_rate");
   s.critical_rate = fixed("critical_rate");
   s.dp_rate = fixed("dp_rate");

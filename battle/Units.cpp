@@ -10,7 +10,6 @@
 #include "battle/StageManager.h"
 #include "battle/UniqueIds.h"
 #include "battle/Unit.h"
-#include "battle/UnitGrid.h"
 #include "battle/Unit_ai.h"
 #include "battle/Unit_anim.h"
 #include "battle/Unit_die.h"
@@ -38,11 +37,6 @@ unsigned g_revision = 1;
 Unit* g_base = nullptr;
 
 
-void each_registered(const std::map<int, Unit*>& m, void (*fn)(Unit*)) {
-  for (auto& [id, u] : m)
-    if (u) fn(u);
-}
-
 void set_animators(eng::GameObject* root, float speed) {
   if (!root) return;
   for (auto* a : root->get_components_in_children<eng::Animator>(true)) a->speed = speed;
@@ -53,6 +47,24 @@ void set_particles(eng::GameObject* root, bool play) {
   for (auto* p : root->get_components_in_children<eng::ParticleEmitter>(true)) {
     p->set_paused(!play);
   }
+}
+
+// Freezes or thaws the battle: the play flag, particles, animators and every unit's walk.
+void set_moving(bool on) {
+  if (states::stateScene != "battle") return;
+  states::isIngamePlay = on;
+  set_particles(v::trIngame(), on);
+  const float speed = on ? 1.0f : 0.0f;
+  set_animators(v::trIngame(), speed);
+  if (eng::GameObject* hud = v::trHud()) set_animators(hud->find("instanceUI"), speed);
+  for (const auto* team : {&Units::pool_ally, &Units::pool_enemy})
+    for (auto& [id, u] : *team) {
+      if (!u) continue;
+      if (on)
+        u->ai->Resume();
+      else
+        u->ai->Pause();
+    }
 }
 
 // Flat copies of pool_obj and all_units indexed by unique id, rebuilt on the first lookup after a
@@ -171,7 +183,6 @@ void Units::Unregister(Unit* unit, int uId) {
   };
   drop(pool_ally);
   drop(pool_enemy);
-  drop(pool_base);
   drop(all_units);
   auto it = pool_obj.find(uId);
   if (it != pool_obj.end() && it->second == &unit->game_object()) pool_obj.erase(it);
@@ -280,95 +291,26 @@ void Units::BackHome() {
     if (!u->isCamp()) u->BackHome(true);
 }
 
-void Units::PauseMoving() {
-  if (states::stateScene != "battle") return;
-  states::isIngamePlay = false;
-  set_particles(v::trIngame(), false);
-  set_animators(v::trIngame(), 0);
-  if (eng::GameObject* hud = v::trHud()) set_animators(hud->find("instanceUI"), 0);
-  each_registered(pool_ally, [](Unit* u) { u->ai->Pause(); });
-  each_registered(pool_enemy, [](Unit* u) { u->ai->Pause(); });
-  each_registered(pool_base, [](Unit* u) { u->ai->Pause(); });
-}
-
-void Units::ResumeMoving() {
-  if (states::stateScene != "battle") return;
-  states::isIngamePlay = true;
-  set_particles(v::trIngame(), true);
-  set_animators(v::trIngame(), 1);
-  if (eng::GameObject* hud = v::trHud()) set_animators(hud->find("instanceUI"), 1);
-  each_registered(pool_ally, [](Unit* u) { u->ai->Resume(); });
-  each_registered(pool_enemy, [](Unit* u) { u->ai->Resume(); });
-  each_registered(pool_base, [](Unit* u) { u->ai->Resume(); });
-}
-
-std::vector<Unit*> Units::getUnitsAll() {
-  std::vector<Unit*> out;
-  eng::GameObject* units = v::trUnits();
-  if (!units) return out;
-  for (auto& c : units->children()) {
-    if (!c->active_in_hierarchy() || c->pending_destroy()) continue;
-    if (Unit* u = c->get_component<Unit>()) out.push_back(u);
-  }
-  return out;
-}
-
-std::vector<Unit*> Units::getUnitsAlly() {
-  std::vector<Unit*> out;
-  for (Unit* u : getUnitsAll())
-    if (u->teamId() == 0) out.push_back(u);
-  return out;
-}
-
-std::vector<Unit*> Units::getUnitsEnemy() {
-  std::vector<Unit*> out;
-  for (Unit* u : getUnitsAll())
-    if (u->teamId() == 1) out.push_back(u);
-  return out;
-}
-
-std::vector<Unit*> Units::getUnitEnemyInSight(const Unit& unit) {
-  std::vector<Unit*> out;
-  const eng::Vec2 p = unit.pos();
-  const float sight = unit.var ? unit.var->sight() : 0;
-  for (Unit* u : getUnitsAll()) {
-    if (u->teamId() != 1) continue;
-    if ((u->pos() - p).length() < sight) out.push_back(u);
-  }
-  return out;
-}
+void Units::PauseMoving() { set_moving(false); }
+void Units::ResumeMoving() { set_moving(true); }
 
 void Units::End() {
   if (eng::GameObject* units = v::trUnits())
     for (auto* u : units->get_components_in_children<Unit>(true)) eng::Scene::main().destroy(&u->game_object());
   pool_ally.clear();
   pool_enemy.clear();
-  pool_base.clear();
   pool_obj.clear();
   all_units.clear();
   g_base = nullptr;
   touch();
   Units_upgrade::End();
   selectedUnits.clear();
-  isHoldAll = false;
-}
-
-void Units::Clear_stage() {
-  std::vector<Unit*> ai;
-  for (auto& [id, u] : all_units)
-    if (u && u->isAI) ai.push_back(u);
-  const int all = static_cast<int>(all_units.size());
-  for (Unit* u : ai) u->Die_bySystem();
-  if (eng::GameObject* sys = v::trSystem())
-    if (Wave* w = sys->get_component<Wave>()) w->set_killCount(w->killCount() + all);
 }
 
 void Units::Reset() {
   selectedUnits.clear();
-  isHoldAll = false;
   pool_ally.clear();
   pool_enemy.clear();
-  pool_base.clear();
   pool_obj.clear();
   all_units.clear();
   g_base = nullptr;

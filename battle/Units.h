@@ -13,12 +13,10 @@ class Unit;
 class Units {
  public:
   static inline std::vector<int> selectedUnits;
-  static inline bool isHoldAll = false;
   // Ordered by unique id, which is the order units were made in: the registry order that breaks
   // ties between equally near targets.
   static inline std::map<int, Unit*> pool_ally;
   static inline std::map<int, Unit*> pool_enemy;
-  static inline std::map<int, Unit*> pool_base;
   static inline std::map<int, eng::GameObject*> pool_obj;
   // The unit of every object in pool_obj, the camp included.
   static inline std::map<int, Unit*> all_units;
@@ -56,16 +54,8 @@ class Units {
   static void PauseMoving();
   static void ResumeMoving();
 
-  // Active units under "layout/units", in child order.
-  static std::vector<Unit*> getUnitsAll();
-  static std::vector<Unit*> getUnitsAlly();
-  static std::vector<Unit*> getUnitsEnemy();
-  static std::vector<Unit*> getUnitEnemyInSight(const Unit& unit);
-
   // Battle end: every unit destroyed, the maps and the selection emptied.
   static void End();
-  // Kills every AI unit without rewards and adds the count of all units to the wave's kills.
-  static void Clear_stage();
 
   // Registry changes (spawn, removal) since launch; the target search rebuilds on a change.
   static unsigned revision();

@@ -30,14 +30,31 @@
 
 namespace game {
 
-bool Wave::EnemyOf(const Entry& e, int mapId, int& enemyId) {
+bool Wave::EnemyOf(int waveUnitId, int mapId, int& enemyId) {
   enemyId = 0;
-  const Record* unit = json_wave::units().find(tool::ToInt(e.unitId));
+  const Record* unit = json_wave::units().find(waveUnitId);
   if (!unit) return false;
   const std::string_view cell = unit->text("map_" + tool::StrN(mapId));
   if (cell.empty()) return false;
   enemyId = tool::ToInt(cell);
   return true;
+}
+
+Wave::Entry Wave::Entry::Read(const Record& rec, int mapId) {
+  Entry e;
+  const std::string_view count = rec.text("count");
+  e.hasCount = !count.empty();
+  e.count = tool::ToInt(count);
+  e.interval = tool::ToFloat(rec.text("interval"));
+  e.hasEnemy = EnemyOf(tool::ToInt(rec.text("unitId")), mapId, e.enemyId);
+  const std::string_view alert = rec.text("alert");
+  if (alert.find("alert") != std::string_view::npos)
+    e.alert = Alert::toast;
+  else if (alert.find("skip") != std::string_view::npos)
+    e.alert = Alert::showSkip;
+  else if (alert.find("hide") != std::string_view::npos)
+    e.alert = Alert::hideSkip;
+  return e;
 }
 
 void Wave::set_killCount(int k) {
@@ -73,13 +90,11 @@ void Wave::Set_wave() {
   if (!entries) debug::show("! error : the wave table has no wave " + tool::StrN(levelId) + " for map " + tool::StrN(mapId));
   if (entries)
     for (const auto& [second, rec] : *entries) {
-      Entry e{std::string(rec.text("count")), std::string(rec.text("alert")), std::string(rec.text("unitId")),
-              std::string(rec.text("interval"))};
+      const Entry e = Entry::Read(rec, mapId);
       // An entry that names no enemy on this map spawns nothing; counting it would leave the wave
       // waiting for kills that never come.
-      int enemy = 0;
-      if (EnemyOf(e, mapId, enemy)) targetKillCount += tool::ToInt(e.count);
-      data.emplace_back(second, std::move(e));
+      if (e.hasEnemy) targetKillCount += e.count;
+      data.emplace_back(second, e);
     }
   set_killCount(0);
   Hud::Hide_btnNextWave();
@@ -119,16 +134,13 @@ void Wave::Update() {
 }
 
 void Wave::StartEntry(const Entry& e) {
-  if (!e.count.empty()) {
-    int enemy = 0;
-    if (EnemyOf(e, userData::selectedMapId(), enemy)) Spawn(enemy, tool::ToFloat(e.interval), tool::ToInt(e.count));
+  if (e.hasCount && e.hasEnemy) Spawn(e.enemyId, e.interval, e.count);
+  switch (e.alert) {
+    case Alert::toast: Toast::Show("Watch out! A horde of zombies is coming!", ""); break;
+    case Alert::showSkip: Hud::Show_btnNextWave(); break;
+    case Alert::hideSkip: Hud::Hide_btnNextWave(); break;
+    case Alert::none: break;
   }
-  if (e.alert.find("alert") != std::string::npos)
-    Toast::Show("Watch out! A horde of zombies is coming!", "");
-  else if (e.alert.find("skip") != std::string::npos)
-    Hud::Show_btnNextWave();
-  else if (e.alert.find("hide") != std::string::npos)
-    Hud::Hide_btnNextWave();
 }
 
 void Wave::Spawn(int unitId, float interval, int targetCount) {
@@ -177,12 +189,8 @@ eng::Task<void> Wave::Skip() {
 }
 
 void Wave::WaveLeft() {
-  const int mapId = userData::selectedMapId();
-  for (const auto& [second, e] : data) {
-    if (e.count.empty()) continue;
-    int enemy = 0;
-    if (EnemyOf(e, mapId, enemy)) Spawn(enemy, 0.1f, tool::ToInt(e.count));
-  }
+  for (const auto& [second, e] : data)
+    if (e.hasCount && e.hasEnemy) Spawn(e.enemyId, 0.1f, e.count);
   leftCount = targetKillCount - killCount();
 }
 

@@ -2,10 +2,10 @@
 // each through a spawner; a wave ends when every entry has started, the field is clear and its
 // kills are met; after the map's last wave the battle is won. A wave can be skipped for gems.
 #pragma once
-#include <string>
 #include <utility>
 #include <vector>
 
+#include "data/json_reading.h"
 #include "platform/core/object.h"
 #include "platform/core/task.h"
 
@@ -13,8 +13,19 @@ namespace game {
 
 class Wave : public eng::Component {
  public:
+  // What the entry's "alert" text asks for when the entry starts.
+  enum class Alert { none, toast, showSkip, hideSkip };
+  // A wave table entry, read once when its wave starts.
   struct Entry {
-    std::string count, alert, unitId, interval;
+    bool hasCount = false;  // "count" is not empty
+    int count = 0;
+    float interval = 0;
+    // The enemy its wave unit is on the map being played; hasEnemy false when it names none.
+    bool hasEnemy = false;
+    int enemyId = 0;
+    Alert alert = Alert::none;
+
+    static Entry Read(const Record& rec, int mapId);
   };
 
   eng::Ref<eng::GameObject> tr;
@@ -46,8 +57,8 @@ class Wave : public eng::Component {
   void Update() override;
   const char* type_name() const override { return "Wave"; }
 
-  // The enemy an entry's wave unit is on map `mapId`; 0 and false when it names none.
-  static bool EnemyOf(const Entry& e, int mapId, int& enemyId);
+  // The enemy wave unit `waveUnitId` is on map `mapId`; 0 and false when it names none.
+  static bool EnemyOf(int waveUnitId, int mapId, int& enemyId);
 
  private:
   void Set_wave();

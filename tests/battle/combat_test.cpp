@@ -12,7 +12,10 @@
 #include "battle/Unit_attack.h"
 #include "battle/Unit_var.h"
 #include "battle/Units_upgrade.h"
+#include "battle/Weapon.h"
 #include "data/json.h"
+#include "data/json_enemy.h"
+#include "data/json_unit.h"
 #include "kit/v.h"
 #include "platform/ui/label.h"
 #include "tests/battle/battle_support.h"
@@ -270,6 +273,77 @@ TEST(Combat, AShotWindsUpForItsDelayAndTheNextWaitsForTheInterval) {
   s->ai->timer_attack = 1.4f;
   s->attack->Shoot();
   EXPECT_FALSE(s->attack->isProcess);
+}
+
+struct WeaponCase {
+  const char* what;
+  bool isAI;
+  int unitId;
+  float shootDelay, bulletSpeed;
+  bool parabola, bullet;
+  float pushPower;
+  const char* sound;
+  const char* flash;
+  const char* casing;
+  bool smallBomb;
+};
+
+std::string text(const char* s) { return s ? s : "(none)"; }
+
+TEST(Weapons, AUnitsWeaponIsReadFromItsTeamsTableAndItsIdPicksTheEffects) {
+  const WeaponCase table[] = {
+      {"a soldier that shoots an arc", false, 512, 0.2f, 2.5f, true, true, 0, "shoot_dull", nullptr, nullptr, false},
+      {"a unit row without a bullet cell counts as having a bullet", false, 524, 0.3f, 0, false, true, 2.8f,
+       "shoot_cannon", "cannon_flash", nullptr, true},
+      {"an enemy row without a bullet cell has none, and pushes less", true, 7, 0, 0, true, false, 1.8f, "shoot_dull",
+       nullptr, nullptr, false},
+      {"a machine gun flashes and ejects casings", false, 521, 0, 0, false, false, 0, "shoot_", "machinegun_flash",
+       "bullets", false},
+      {"an id the table lacks reads nothing", false, 9999, 0, 0, false, false, 0, "shoot_", nullptr, nullptr, false},
+  };
+  test::BattleWorld w;
+  game::json_unit::Load(nlohmann::json::parse(R"([
+    {"id": "524", "use": "1", "knockback": "1", "parabola": "", "snd_hit": "cannon", "ap_shootDelay": "30"},
+    {"id": "521", "use": "1", "bullet": "", "parabola": "", "knockback": ""}])"));
+  game::json_enemy::Load(nlohmann::json::parse(R"([{"id": "7", "use": "1", "knockback": "1", "parabola": "1"}])"));
+  for (const auto& c : table) {
+    SCOPED_TRACE(c.what);
+    const game::Weapon wp = game::Weapon::Of(c.isAI, c.unitId);
+    EXPECT_FLOAT_EQ(wp.shootDelay, c.shootDelay);
+    EXPECT_FLOAT_EQ(wp.bulletSpeed, c.bulletSpeed);
+    EXPECT_EQ(wp.parabola, c.parabola);
+    EXPECT_EQ(wp.bullet, c.bullet);
+    EXPECT_FLOAT_EQ(wp.pushPower, c.pushPower);
+    EXPECT_EQ(wp.sound, c.sound);
+    EXPECT_EQ(text(wp.flash), text(c.flash));
+    EXPECT_EQ(text(wp.casing), text(c.casing));
+    EXPECT_EQ(wp.smallBomb, c.smallBomb);
+  }
+}
+
+struct FlightCase {
+  int shooter;
+  game::Flight flight;
+  bool hitGround;
+  const char* explosion;
+};
+
+TEST(Bullets, TheShootersIdPicksTheFlightAndItsLandingEffects) {
+  const FlightCase table[] = {
+      {535, game::Flight::guidedMissile, false, "explosion_m"},
+      {1009, game::Flight::missile, true, "explosion_s"},
+      {534, game::Flight::missile, true, "explosion_m"},
+      {536, game::Flight::missile, false, "explosion_l"},
+      {522, game::Flight::parabola, true, "explosion_s"},
+      {6, game::Flight::parabola, false, nullptr},
+  };
+  for (const auto& c : table) {
+    SCOPED_TRACE(c.shooter);
+    EXPECT_EQ(game::WeaponIds::FlightOf(c.shooter), c.flight);
+    const game::FlightEffects& fx = game::WeaponIds::Effects(c.flight);
+    EXPECT_EQ(game::WeaponIds::Has(fx.hitGroundIds, c.shooter), c.hitGround);
+    EXPECT_EQ(text(game::WeaponIds::Explosion(fx, c.shooter)), text(c.explosion));
+  }
 }
 
 TEST(Bullets, ArcHeightsStayFiniteAndFollowTheTable) {

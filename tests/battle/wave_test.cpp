@@ -101,4 +101,42 @@ TEST(Waves, ASkipCostsTwoGemsALevelPlusTwoAndPaysCoinsOrIsRefused) {
   }
 }
 
+struct EntryCase {
+  const char* what;
+  const char* count;
+  const char* unitId;
+  const char* alert;
+  int mapId;
+  bool hasCount, hasEnemy;
+  int count_;
+  Wave::Alert expect;
+};
+
+TEST(Waves, AnEntryIsReadOnceIntoItsCountItsEnemyOnTheMapAndItsAlert) {
+  // Wave unit 1 is enemy 0 on maps 0 and 1 of the fixture and names none elsewhere.
+  const EntryCase table[] = {
+      {"a toast wins over a skip in one alert text", "2", "1", "skip alert", 0, true, true, 2, Wave::Alert::toast},
+      {"an empty count spawns nothing but still shows the skip", "", "1", "skip", 1, false, true, 0,
+       Wave::Alert::showSkip},
+      {"an unknown wave unit names no enemy", "3", "9", "hide", 0, true, false, 3, Wave::Alert::hideSkip},
+      {"a map the wave unit has no cell for names no enemy", "1", "1", "", 5, true, false, 1, Wave::Alert::none},
+  };
+  test::BattleWorld w;
+  for (const auto& c : table) {
+    SCOPED_TRACE(c.what);
+    game::Record rec;
+    rec.append("count", std::string(c.count));
+    rec.append("unitId", std::string(c.unitId));
+    rec.append("interval", std::string("0.5"));
+    rec.append("alert", std::string(c.alert));
+    const Wave::Entry e = Wave::Entry::Read(rec, c.mapId);
+    EXPECT_EQ(e.hasCount, c.hasCount);
+    EXPECT_EQ(e.count, c.count_);
+    EXPECT_FLOAT_EQ(e.interval, 0.5f);
+    EXPECT_EQ(e.hasEnemy, c.hasEnemy);
+    EXPECT_EQ(e.enemyId, 0);
+    EXPECT_EQ(e.alert, c.expect);
+  }
+}
+
 }  // namespace
