@@ -36,7 +36,7 @@ TEST(QuestShopRun, FromTheTitleAQuestIsClaimedABundleBoughtWithDiamondsAndTheHou
   ASSERT_TRUE(eng::fs::mkdirs(data));
   // The operator's credit, waiting in the store before the first start.
   std::ostringstream out, err;
-  ASSERT_EQ(eng::run_backend_command(data + "/" + eng::kBackendDbFileName, {"credit-diamond", "40"}, out, err), 0)
+  ASSERT_EQ(eng::run_backend_command(data + "/" + std::string(eng::kBackendDbFileName), {"credit-diamond", "40"}, out, err), 0)
       << err.str();
 
   const std::map<std::string, std::string> shots = {{"SHOT_QUEST", dir.file("quest.png")},
@@ -56,6 +56,29 @@ TEST(QuestShopRun, FromTheTitleAQuestIsClaimedABundleBoughtWithDiamondsAndTheHou
   EXPECT_EQ(test::occurrences(run.log, "FX INIT : idea"), 1);
   EXPECT_EQ(test::occurrences(run.log, "FX INIT : gem"), 2);  // the bundle, then the gift
   EXPECT_NE(run.log.find("SAVED. True"), std::string::npos);
+}
+
+TEST(QuestShopRun, BothWindowsOpenFromTheMenuOnATallPhoneScreen) {
+  test::TempDir dir;
+  ASSERT_FALSE(dir.path().empty());
+  test::TableServer host;
+  ASSERT_TRUE(host.start());
+  const std::map<std::string, std::string> shots = {{"SHOT_QUEST", dir.file("quest_tall.png")},
+                                                    {"SHOT_SHOP", dir.file("shop_tall.png")}};
+  std::map<std::string, std::string> values = shots;
+  values["CHAIN_WAIT"] = "30";
+  ASSERT_TRUE(test::write_script("quest_shop_shape.script", values, dir.file("shape.script")));
+  const test::InProcessRun run = test::run_game_in_process(
+      dir.file("data"), dir.file("shape.script"), host, [](eng::GameObject& o) { o.add_component<TutorialDone>(); },
+      720, 1560);
+  ASSERT_EQ(run.exit_code, 0) << run.log;
+  for (const auto& [key, path] : shots) {
+    SDL_Surface* png = IMG_Load(path.c_str());
+    ASSERT_NE(png, nullptr) << path;
+    EXPECT_EQ(png->w, 720);
+    EXPECT_EQ(png->h, 1560);
+    SDL_FreeSurface(png);
+  }
 }
 
 }  // namespace
