@@ -2,6 +2,7 @@
 // credited only once the spend went through, and a row without a positive price is never sold.
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/Resource.h"
@@ -25,20 +26,9 @@
 namespace game {
 namespace {
 
-std::vector<std::string> split(const std::string& text, char by) {
-  std::vector<std::string> out;
-  size_t from = 0;
-  for (size_t at = text.find(by); at != std::string::npos; at = text.find(by, from)) {
-    out.push_back(text.substr(from, at - from));
-    from = at + 1;
-  }
-  out.push_back(text.substr(from));
-  return out;
-}
-
 // The amount of an item "kind_amount": its second "_"-separated piece.
-int amount_of(const std::string& item) {
-  const std::vector<std::string> parts = split(item, '_');
+int amount_of(std::string_view item) {
+  const std::vector<std::string_view> parts = userData::Split(item, '_');
   return parts.size() > 1 ? tool::ToInt(parts[1]) : 0;
 }
 
@@ -107,7 +97,8 @@ eng::Task<void> Dialog::Press_buyShopItem(int shopId) {
 
 eng::Task<void> Dialog::Get_items(int shopId) {
   const std::string sId = tool::StrN(shopId);
-  for (const std::string& item : split(json_shop::reward(sId), '.')) {
+  const std::string reward = json_shop::reward(sId);
+  for (std::string_view item : userData::Split(reward, '.')) {
     const int amount = amount_of(item);
     if (item.find("diamond") != std::string::npos) {
       co_await Resource::Increase("DIAMOND", amount);

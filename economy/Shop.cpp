@@ -6,6 +6,7 @@
 #include "data/TimeManager_stamp.h"
 #include "data/json.h"
 #include "data/json_shop.h"
+#include "data/userData.h"
 #include "kit/Dialog.h"
 #include "kit/FxQueueManager.h"
 #include "kit/Sound.h"
@@ -28,17 +29,6 @@ namespace {
 Seam<shop_calls> g_seam;
 
 constexpr const char* kCooldownAlert = "After all the remaining time has been consumed, please try again.";
-
-std::vector<std::string> split(const std::string& text, char by) {
-  std::vector<std::string> out;
-  size_t from = 0;
-  for (size_t at = text.find(by); at != std::string::npos; at = text.find(by, from)) {
-    out.push_back(text.substr(from, at - from));
-    from = at + 1;
-  }
-  out.push_back(text.substr(from));
-  return out;
-}
 
 struct Busy {
   explicit Busy(bool& f) : flag(f) { flag = true; }
@@ -121,9 +111,10 @@ eng::Task<bool> Shop::Get_reward(std::string sId) {
     else
       TimeManager_stamp::Check(Shop_item::key_STARTPOINT_AD(id));
   }
-  for (const std::string& item : split(json_shop::reward(sId), '.')) {
-    const std::vector<std::string> parts = split(item, '_');
-    const std::string& kind = parts[0];
+  const std::string reward = json_shop::reward(sId);
+  for (std::string_view item : userData::Split(reward, '.')) {
+    const std::vector<std::string_view> parts = userData::Split(item, '_');
+    const std::string_view kind = parts[0];
     const int amount = parts.size() > 1 ? tool::ToInt(parts[1]) : 0;
     if (kind == "gem") {
       co_await Resource::Increase("GEM", amount);
