@@ -113,6 +113,13 @@ class Dialog {
   static eng::Task<void> Press_researchTech(int techId);
   static eng::Task<void> Press_unlockLeader(std::string priceType, std::string priceValue);
 
+  // The shop's purchase confirmation (built with the shop): a row priced in diamonds or gems,
+  // bought by spending first and credited only once the spend went through.
+  static void Show_buyShopItem(int shopId);
+  static eng::Task<void> Press_buyShopItem(int shopId);
+  // Credits a bought row's reward string, then counts the purchase for the quests and saves.
+  static eng::Task<void> Get_items(int shopId);
+
   // True while the key "dialog" is listed.
   static bool isOpen();
   static dialog_calls& calls();

@@ -43,6 +43,8 @@
 #include "data/userData.h"
 #include "data/userData_que_resource.h"
 #include "devtools/cheat.h"
+#include "economy/Quest.h"
+#include "economy/Shop.h"
 #include "kit/Dialog.h"
 #include "kit/Dialog_notice.h"
 #include "kit/Dialog_submit.h"
@@ -161,6 +163,9 @@ void register_services() {
       {"MyResearch_tree", &MyResearch_tree::Reset},
       {"Dialog_finishResearch", &Dialog_finishResearch::Reset},
       {"Dialog_collection", &Dialog_collection::Reset},
+      // Economy and rewards.
+      {"Quest", &Quest::Reset},
+      {"Shop", &Shop::Reset},
       // Online services and the developer console.
       {"nanoo", &nanoo::Reset},
       {"Dialog_login", &Dialog_login::Reset},

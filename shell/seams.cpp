@@ -19,6 +19,7 @@
 #include "economy/Fund.h"
 #include "economy/Pass.h"
 #include "economy/Quest.h"
+#include "economy/Shop.h"
 #include "kit/Dialog.h"
 #include "kit/Tutorial.h"
 #include "kit/debug.h"
@@ -97,6 +98,8 @@ void install_seams() {
   hud.Setting_Show = &Setting::Show;
   hud.Dialog_collection_Show = &Dialog_collection::Show;
   hud.Lobby_leader_Hide_tip_ideaPiece = &Lobby_leader::Hide_tip_ideaPiece;
+  hud.Shop_Show = &Shop::Show;
+  hud.Quest_Show = &Quest::Show;
   Hud::install_calls(std::move(hud));
 
   lobby_calls lobby = lobby_calls::defaults();

@@ -502,6 +502,88 @@ def finish_research():
     write("dialog_finishResearch", tree)
 
 
+# --- quests and shop ------------------------------------------------------------------------
+
+def quest_item():
+    """One quest row; the window copies it once per quest and names each copy by the quest id."""
+    right = lambda y, size, pivot=(1, 0.5): rect(anchor_min=[1, 0.5], anchor_max=[1, 0.5], pivot=list(pivot), pos=[-16, y], size=size)
+    return node("item", rect(size=[650, 150]), [image("ui/card_quest", raycast=True), BUTTON], [
+        node("layout", rect(fill=True), None, [
+            node("sprite", rect(anchor_min=[0, 0.5], anchor_max=[0, 0.5], pivot=[0, 0.5], pos=[16, 2], size=[116, 116]), None,
+                 [node("icon", rect(fill=True), [image("icon/quest/0", preserve=True)])]),
+            node("name", rect(anchor_min=[0, 1], anchor_max=[1, 1], pivot=[0, 1], pos=[146, -18], size=[-326, 56]), None,
+                 [node("t", rect(fill=True), [label(25, INK, "middle_left", bold=True)])]),
+            node("progress", rect(anchor_min=[0, 0], anchor_max=[1, 0], pivot=[0, 0], pos=[146, 22], size=[-326, 34]),
+                 [image("ui/bar_quest_back")], [
+                     node("bar", rect(fill=True, size=[-6, -6]), None,
+                          [node("fill", rect(fill=True), [image("ui/bar_quest_fill", fill_amount=0)])]),
+                     node("t", rect(fill=True, pos=[0, 1]), [label(20, "#FFFFFF", bold=True, wrap=False)])]),
+            node("reward", right(32, [150, 48]), None, [
+                node("icon", rect(anchor_min=[0, 0.5], anchor_max=[0, 0.5], pivot=[0, 0.5], pos=[8, 0], size=[44, 44]),
+                     [image("ui/icon_gem", preserve=True)]),
+                node("t", rect(anchor_min=[0, 0], anchor_max=[1, 1], pivot=[0, 0.5], pos=[58, 0], size=[-58, 0]),
+                     [label(28, "#B8481F", "middle_left", bold=True, wrap=False)])]),
+            # Drawn as a button, but the tap belongs to the whole row.
+            node("btn_reward", right(-30, [150, 64]), [image("ui/btn_orange")],
+                 [node("t", rect(fill=True, pos=[0, 3], size=[-20, -14]), [label(26, "#FFFFFF", bold=True, wrap=False)])]),
+            node("completed", right(-26, [84, 84], (0.5, 0.5)) | {"pos": [-91, -26]}, [image("ui/stamp_done", preserve=True)]),
+        ])])
+
+
+def quest_window():
+    write("quest_item", quest_item())
+    content = node("content", top_stretch(0, 0), vlist(10, 10), [{"include": "prefab/ui/quest_item", "name": "item"}])
+    children = [
+        node("t_title", top(-34, [520, 60]), [label(42, INK, bold=True, wrap=False)]),
+        scroll("scrollView", rect(anchor_min=[0, 0], anchor_max=[1, 1], pos=[0, 20], size=[-20, -280]), contents=[content]),
+    ] + bottom_close()
+    write("quest", window("quest", 1180, children))
+
+
+def shop_item(sid, pricetype):
+    price_icon = {"diamond": "ui/icon_diamond", "gem": "ui/icon_gem"}.get(pricetype)
+    price = [node("t", rect(anchor_min=[0, 0], anchor_max=[1, 1], pos=[18 if price_icon else 0, 3], size=[-56 if price_icon else -20, -14]),
+                  [label(30, "#FFFFFF", bold=True, wrap=False)])]
+    if price_icon:
+        price.insert(0, node("icon", rect(anchor_min=[0, 0.5], anchor_max=[0, 0.5], pivot=[0, 0.5], pos=[18, 2], size=[42, 42]),
+                             [image(price_icon, preserve=True)]))
+    pill_rect = rect(anchor_min=[0.5, 0], anchor_max=[0.5, 0], pivot=[0.5, 0], pos=[0, 16], size=[270, 74])
+    return node(str(sid), rect(size=[318, 340]), [image("ui/card_shop", raycast=True), BUTTON], [
+        node("sprite", top(-16, [136, 136]), None, [node("icon", rect(fill=True), [image("icon/shop/" + str(sid), preserve=True)])]),
+        node("name", top_stretch(-154, 40, 24), None, [node("t", rect(fill=True), [label(26, INK, bold=True, wrap=False)])]),
+        node("desc", top_stretch(-194, 52, 28), None, [node("t", rect(fill=True), [label(19, INK_SOFT)])]),
+        node("price", pill_rect, [image("ui/btn_green" if pricetype == "ad" else "ui/btn_orange")], price),
+        node("time", pill_rect, [image("ui/btn_grey")], [
+            node("icon", rect(anchor_min=[0, 0.5], anchor_max=[0, 0.5], pivot=[0, 0.5], pos=[16, 2], size=[40, 40]),
+                 [image("ui/icon_clock", preserve=True)]),
+            node("t", rect(anchor_min=[0, 0], anchor_max=[1, 1], pos=[18, 3], size=[-56, -14]),
+                 [label(26, "#FFFFFF", bold=True, wrap=False)])], active=False),
+    ])
+
+
+def shop_window(strs):
+    rows = [r for r in strs["shop"] if r.get("use")]
+    # The free gifts lead the list, then the bundles in table order.
+    rows = [r for r in rows if r.get("pricetype") == "ad"] + [r for r in rows if r.get("pricetype") != "ad"]
+    content = node("content", top_stretch(0, 0), grid((318, 340), 2, (14, 14), 10),
+                   [shop_item(r["id"], r.get("pricetype", "")) for r in rows])
+
+    def counter(name, sprite, x):
+        return node(name, rect(anchor_min=[0.5, 0.5], anchor_max=[0.5, 0.5], pos=[x, 0], size=[150, 56]), [image("ui/counter_back")], [
+            node("icon", rect(anchor_min=[0, 0.5], anchor_max=[0, 0.5], pivot=[0, 0.5], pos=[4, 0], size=[46, 46]),
+                 [image(sprite, preserve=True)]),
+            node("t", rect(anchor_min=[0, 0], anchor_max=[1, 1], pivot=[0, 0.5], pos=[54, 0], size=[-60, 0]),
+                 [label(24, "#FFFFFF", "middle_left", bold=True, wrap=False)])])
+    children = [
+        node("t_title", top(-34, [520, 60]), [label(42, INK, bold=True, wrap=False)]),
+        node("resource", top_stretch(-104, 64), None, [
+            counter("diamond", "ui/icon_diamond_large", -240), counter("gem", "ui/icon_gem_large", -80),
+            counter("idea", "ui/icon_idea_large", 80), counter("timeTicket", "ui/icon_timeTicket_large", 240)]),
+        scroll("scrollView", rect(anchor_min=[0, 0], anchor_max=[1, 1], pos=[0, -20], size=[-20, -360]), contents=[content]),
+    ] + bottom_close()
+    write("shop", window("shop", 1180, children))
+
+
 def main():
     with open(STRS) as f:
         strs = json.load(f)
@@ -512,6 +594,8 @@ def main():
     research_overview()
     research_tree()
     finish_research()
+    quest_window()
+    shop_window(strs)
 
 
 if __name__ == "__main__":
