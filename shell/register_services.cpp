@@ -43,6 +43,10 @@
 #include "data/userData.h"
 #include "data/userData_que_resource.h"
 #include "devtools/cheat.h"
+#include "economy/Bank.h"
+#include "economy/Bank_input.h"
+#include "economy/Fund.h"
+#include "economy/Pass.h"
 #include "kit/Dialog.h"
 #include "kit/Dialog_notice.h"
 #include "kit/Dialog_submit.h"
@@ -161,6 +165,11 @@ void register_services() {
       {"MyResearch_tree", &MyResearch_tree::Reset},
       {"Dialog_finishResearch", &Dialog_finishResearch::Reset},
       {"Dialog_collection", &Dialog_collection::Reset},
+      // The economy.
+      {"Bank", &Bank::Reset},
+      {"Bank_input", &Bank_input::Reset},
+      {"Fund", &Fund::Reset},
+      {"Pass", &Pass::Reset},
       // Online services and the developer console.
       {"nanoo", &nanoo::Reset},
       {"Dialog_login", &Dialog_login::Reset},
