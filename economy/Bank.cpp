@@ -83,7 +83,9 @@ void Bank_timer::Init(std::string key, int coolSec, eng::Label* targetText, eng:
 }
 
 void Bank_timer::Paint() {
-  const int left = TimeManager_stamp::leftSec(timeKey, static_cast<float>(cooltime));
+  // A countdown left behind by a cleared deposit must not stamp a new start.
+  const bool stamped = userData::data_timestamp.contains(timeKey);
+  const int left = stamped ? TimeManager_stamp::leftSec(timeKey, static_cast<float>(cooltime)) : 0;
   if (eng::Label* t = t_leftTime.get()) tool::SetLabel(t, tool::TimeString(left, "SEC"));
   if (eng::Image* bar = progressBar.get()) {
     const float fill = cooltime > 0 ? static_cast<float>(cooltime - left) / static_cast<float>(cooltime) : 1.0f;

@@ -1,0 +1,106 @@
+// The gem bank in the whole game, headless: from the title through the lobby's HUD to a deposit,
+// its maturity a server day later and the claim, on the portrait screen and on a wider one.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+
+#include "data/Resource.h"
+#include "data/userData.h"
+#include "kit/Tutorial.h"
+#include "kit/states.h"
+#include "kit/time.h"
+#include "tests/e2e/screen_check.h"
+#include "tests/e2e/startup_support.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+// Stands in for what the script does not do: a player who finished the tutorial and holds 500
+// gems, and a server day that passes once the deposit is made.
+struct BankPlayer : eng::Component {
+  static inline bool paid = false, day_passed = false;
+  void Update() override {
+    if (game::states::stateScene != "lobby" || !game::userData::isLoaded()) return;
+    if (!game::Tutorial::isTutorialClear()) {
+      game::userData::data_outgame["IS_TUTORIAL"] = "true";
+      game::Tutorial::OnHide();
+    }
+    if (!paid) {
+      paid = true;
+      eng::spawn(game::Resource::Increase("GEM", 500));
+    }
+    if (!day_passed && game::userData::selected_bank_day() == 1) {
+      day_passed = true;
+      game::time::checkedTime += std::chrono::hours(24) + std::chrono::seconds(10);
+    }
+  }
+};
+
+// As run_game_in_process, on a screen of `w` by `h` pixels.
+test::InProcessRun run_bank_road(const std::string& data_dir, const std::string& script, const test::TableServer& host,
+                                 int w, int h) {
+  fresh_game();
+  test::InProcessRun run;
+  {
+    test::LogCapture log;
+    eng::App::set_setting("table-host", host.base_url());
+    eng::App::set_system_language("en");
+    game::settings::clock_url = host.clock_url();
+    eng::RunOptions opts;
+    opts.headless = true;
+    opts.data_dir = data_dir;
+    opts.script = script;
+    opts.seed = 11;
+    opts.view_width = w;
+    opts.view_height = h;
+    run.exit_code = eng::run_game(opts, [&] {
+      game::boot();
+      eng::GameObject* root = eng::Scene::main().create("e2e_watch");
+      root->add_component<test::FramePacer>();
+      root->add_component<BankPlayer>();
+    });
+    run.log = log.dump();
+  }
+  fresh_game();
+  return run;
+}
+
+struct Shape {
+  int w, h;
+};
+
+TEST(BankRoad, ADepositMaturesADayLaterAndIsClaimedFromTheLobbysHud) {
+  for (const Shape shape : {Shape{720, 1280}, Shape{1080, 1350}}) {
+    SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h));
+    test::TempDir dir;
+    ASSERT_FALSE(dir.path().empty());
+    test::TableServer host;
+    ASSERT_TRUE(host.start());
+    const std::string tag = std::to_string(shape.w) + "x" + std::to_string(shape.h);
+    const std::map<std::string, std::string> shots = {{"SHOT_OPEN", dir.file("open_" + tag + ".png")},
+                                                      {"SHOT_DETAIL", dir.file("detail_" + tag + ".png")},
+                                                      {"SHOT_RUNNING", dir.file("running_" + tag + ".png")},
+                                                      {"SHOT_MATURED", dir.file("matured_" + tag + ".png")},
+                                                      {"SHOT_CLAIMED", dir.file("claimed_" + tag + ".png")}};
+    std::map<std::string, std::string> values = shots;
+    values["CHAIN_WAIT"] = "30";
+    ASSERT_TRUE(test::write_script("bank_road.script", values, dir.file("bank.script")));
+    BankPlayer::paid = BankPlayer::day_passed = false;
+    const test::InProcessRun run = run_bank_road(dir.file("data"), dir.file("bank.script"), host, shape.w, shape.h);
+    ASSERT_EQ(run.exit_code, 0) << run.log;
+    EXPECT_TRUE(BankPlayer::day_passed);
+    // The claim paid its popup once.
+    EXPECT_EQ(test::occurrences(run.log, "FX INIT : gem"), 1);
+    if (shape.w == 720)
+      for (const auto& [key, path] : shots) test::expect_drawn(path);
+    if (const char* keep = std::getenv("BANK_SHOTS_DIR"))
+      for (const auto& [key, path] : shots)
+        std::filesystem::copy_file(path, std::string(keep) + "/" + std::filesystem::path(path).filename().string(),
+                                   std::filesystem::copy_options::overwrite_existing);
+  }
+}
+
+}  // namespace
