@@ -65,7 +65,7 @@ def term_card(day):
         node("t_title", top(-92, [296, 40]), [label(26, INK, bold=True, wrap=False)]),
         node("t_returnRate", top(-134, [296, 70]), [label(58, ORANGE, bold=True, wrap=False)]),
         node("t_desc", top(-206, [284, 64]), [label(20, INK_SOFT)]),
-        node("deposit", top(-206, [284, 64]), [image("ui/bank/chip_amount")], [
+        node("deposit", top(-136, [284, 64]), [image("ui/bank/chip_amount")], [
             node("icon", rect(anchor_min=[0, 0.5], anchor_max=[0, 0.5], pivot=[0, 0.5], pos=[18, 0], size=[44, 44]),
                  [image("ui/icon_gem_large", preserve=True)]),
             node("t_amount", rect(anchor_min=[0, 0], anchor_max=[1, 1], pivot=[0, 0.5], pos=[70, 0], size=[-86, 0]),
@@ -80,7 +80,8 @@ def term_card(day):
         node("btn_reward", btn_r, [image("ui/btn_orange", raycast=True), BUTTON], [
             node("layout", rect(fill=True), None, [node("reward", rect(fill=True), None, [caption(32)])])]),
         node("dis", rect(fill=True), [image("ui/bank/card_dis", raycast=True)], [
-            node("mark", rect(size=[76, 76], pos=[0, 30]), [image("ui/icon_lock", preserve=True)])]),
+            node("mark", rect(anchor_min=[1, 1], anchor_max=[1, 1], pivot=[1, 1], pos=[-14, -14], size=[64, 64]),
+                 [image("ui/icon_lock", preserve=True)])]),
     ])
 
 
@@ -121,7 +122,7 @@ def bank():
                                                     "whole_numbers": True, "fill_rect": "track/fill",
                                                     "handle_rect": "track/handle"}], [
         node("track", rect(anchor_min=[0, 0.5], anchor_max=[1, 0.5], size=[-40, 24]), [image("ui/bank/slider_track")], [
-            node("fill", rect(anchor_min=[0, 0], anchor_max=[0, 1]), [image("ui/bank/slider_fill")]),
+            node("fill", rect(anchor_min=[0, 0], anchor_max=[0, 1], size=[0, 0]), [image("ui/bank/slider_fill")]),
             node("handle", rect(anchor_min=[0, 0.5], anchor_max=[0, 0.5], size=[60, 60]),
                  [image("ui/bank/slider_handle", preserve=True)])])])
     hold = lambda name, icon, x: node(name, rect(pos=[x, 0], size=[100, 100]),
@@ -235,8 +236,8 @@ def fund_item():
 def fund():
     emit("fund_item", fund_item())
     captions = node("label", rect(anchor_min=[0, 0], anchor_max=[0, 1], pivot=[0, 0.5], pos=[0, 0], size=[150, 0]), None, [
-        node(name, top(y if name != "require" else y - 20, [144, 64 if name in ("round", "require") else 160]),
-             [image("ui/fund/caption")], [node("t", rect(fill=True, size=[-12, 0]), [label(24, WHITE, bold=True)])])
+        node(name, top(y, [144, {"round": 64, "require": 150}.get(name, 160)]),
+             [image("ui/fund/caption")], [node("t", rect(fill=True, size=[-12, -8]), [label(22, WHITE, bold=True)])])
         for name, y in LANE_Y.items()])
     content = node("content", rect(anchor_min=[0, 0], anchor_max=[0, 1], pivot=[0, 0.5], size=[0, 0]), [
         {"type": "HorizontalLayoutGroup", "spacing": 12, "padding": {"left": 0, "right": 6, "top": 0, "bottom": 0},

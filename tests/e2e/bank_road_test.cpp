@@ -1,5 +1,6 @@
 // The gem bank in the whole game, headless: from the title through the lobby's HUD to a deposit,
-// its maturity a server day later and the claim, on the portrait screen and on a wider one.
+// its maturity a server day later and the claim, then the keypad, the fund track and the daily
+// pass, on the 720x1280 portrait screen and on a taller phone.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,6 +10,7 @@
 
 #include "data/Resource.h"
 #include "data/userData.h"
+#include "economy/Bank.h"
 #include "kit/Tutorial.h"
 #include "kit/states.h"
 #include "kit/time.h"
@@ -19,7 +21,7 @@
 namespace {
 
 // Stands in for what the script does not do: a player who finished the tutorial and holds 500
-// gems, and a server day that passes once the deposit is made.
+// gems, and a server day that passes once the deposit is made and the bank closed.
 struct BankPlayer : eng::Component {
   static inline bool paid = false, day_passed = false;
   void Update() override {
@@ -32,7 +34,8 @@ struct BankPlayer : eng::Component {
       paid = true;
       eng::spawn(game::Resource::Increase("GEM", 500));
     }
-    if (!day_passed && game::userData::selected_bank_day() == 1) {
+    const bool bank_open = game::Bank::tr && game::Bank::tr->active_in_hierarchy();
+    if (!day_passed && game::userData::selected_bank_day() == 1 && !bank_open) {
       day_passed = true;
       game::time::checkedTime += std::chrono::hours(24) + std::chrono::seconds(10);
     }
@@ -42,7 +45,7 @@ struct BankPlayer : eng::Component {
 // As run_game_in_process, on a screen of `w` by `h` pixels.
 test::InProcessRun run_bank_road(const std::string& data_dir, const std::string& script, const test::TableServer& host,
                                  int w, int h) {
-  fresh_game();
+  test::fresh_game();
   test::InProcessRun run;
   {
     test::LogCapture log;
@@ -64,7 +67,7 @@ test::InProcessRun run_bank_road(const std::string& data_dir, const std::string&
     });
     run.log = log.dump();
   }
-  fresh_game();
+  test::fresh_game();
   return run;
 }
 
@@ -73,7 +76,7 @@ struct Shape {
 };
 
 TEST(BankRoad, ADepositMaturesADayLaterAndIsClaimedFromTheLobbysHud) {
-  for (const Shape shape : {Shape{720, 1280}, Shape{1080, 1350}}) {
+  for (const Shape shape : {Shape{720, 1280}, Shape{1080, 2400}}) {
     SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h));
     test::TempDir dir;
     ASSERT_FALSE(dir.path().empty());
@@ -84,22 +87,26 @@ TEST(BankRoad, ADepositMaturesADayLaterAndIsClaimedFromTheLobbysHud) {
                                                       {"SHOT_DETAIL", dir.file("detail_" + tag + ".png")},
                                                       {"SHOT_RUNNING", dir.file("running_" + tag + ".png")},
                                                       {"SHOT_MATURED", dir.file("matured_" + tag + ".png")},
-                                                      {"SHOT_CLAIMED", dir.file("claimed_" + tag + ".png")}};
+                                                      {"SHOT_CLAIMED", dir.file("claimed_" + tag + ".png")},
+                                                      {"SHOT_KEYPAD", dir.file("keypad_" + tag + ".png")},
+                                                      {"SHOT_FUND", dir.file("fund_" + tag + ".png")},
+                                                      {"SHOT_PASS", dir.file("pass_" + tag + ".png")}};
     std::map<std::string, std::string> values = shots;
     values["CHAIN_WAIT"] = "30";
     ASSERT_TRUE(test::write_script("bank_road.script", values, dir.file("bank.script")));
     BankPlayer::paid = BankPlayer::day_passed = false;
     const test::InProcessRun run = run_bank_road(dir.file("data"), dir.file("bank.script"), host, shape.w, shape.h);
-    ASSERT_EQ(run.exit_code, 0) << run.log;
-    EXPECT_TRUE(BankPlayer::day_passed);
-    // The claim paid its popup once.
-    EXPECT_EQ(test::occurrences(run.log, "FX INIT : gem"), 1);
-    if (shape.w == 720)
-      for (const auto& [key, path] : shots) test::expect_drawn(path);
     if (const char* keep = std::getenv("BANK_SHOTS_DIR"))
       for (const auto& [key, path] : shots)
-        std::filesystem::copy_file(path, std::string(keep) + "/" + std::filesystem::path(path).filename().string(),
-                                   std::filesystem::copy_options::overwrite_existing);
+        if (std::filesystem::exists(path))
+          std::filesystem::copy_file(path, std::string(keep) + "/" + std::filesystem::path(path).filename().string(),
+                                     std::filesystem::copy_options::overwrite_existing);
+    ASSERT_EQ(run.exit_code, 0) << run.log.substr(run.log.size() > 6000 ? run.log.size() - 6000 : 0);
+    EXPECT_TRUE(BankPlayer::day_passed);
+    // The claim and the pass's free lane paid one popup each.
+    EXPECT_EQ(test::occurrences(run.log, "FX INIT : GEM"), 2);
+    if (shape.w == 720)
+      for (const auto& [key, path] : shots) test::expect_drawn(path);
   }
 }
 
