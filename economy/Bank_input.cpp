@@ -55,7 +55,6 @@ void Bank_input::Show() {
   std::string desc = Bank::Replace(json::strUI(346), "{min}", tool::Set_yellow(tool::StrN(Bank::min_deposit)));
   desc = Bank::Replace(desc, "{max}", tool::Set_yellow(tool::StrN(max_allowed())));
   ui::set_label(tr.get(), "layout/t_desc", desc);
-  tr->set_as_last_sibling();
   tool::ShowLayout(tr.get());
 }
 

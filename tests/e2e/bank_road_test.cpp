@@ -42,35 +42,6 @@ struct BankPlayer : eng::Component {
   }
 };
 
-// As run_game_in_process, on a screen of `w` by `h` pixels.
-test::InProcessRun run_bank_road(const std::string& data_dir, const std::string& script, const test::TableServer& host,
-                                 int w, int h) {
-  test::fresh_game();
-  test::InProcessRun run;
-  {
-    test::LogCapture log;
-    eng::App::set_setting("table-host", host.base_url());
-    eng::App::set_system_language("en");
-    game::settings::clock_url = host.clock_url();
-    eng::RunOptions opts;
-    opts.headless = true;
-    opts.data_dir = data_dir;
-    opts.script = script;
-    opts.seed = 11;
-    opts.view_width = w;
-    opts.view_height = h;
-    run.exit_code = eng::run_game(opts, [&] {
-      game::boot();
-      eng::GameObject* root = eng::Scene::main().create("e2e_watch");
-      root->add_component<test::FramePacer>();
-      root->add_component<BankPlayer>();
-    });
-    run.log = log.dump();
-  }
-  test::fresh_game();
-  return run;
-}
-
 struct Shape {
   int w, h;
 };
@@ -95,7 +66,9 @@ TEST(BankRoad, ADepositMaturesADayLaterAndIsClaimedFromTheLobbysHud) {
     values["CHAIN_WAIT"] = "30";
     ASSERT_TRUE(test::write_script("bank_road.script", values, dir.file("bank.script")));
     BankPlayer::paid = BankPlayer::day_passed = false;
-    const test::InProcessRun run = run_bank_road(dir.file("data"), dir.file("bank.script"), host, shape.w, shape.h);
+    const test::InProcessRun run = test::run_game_in_process(
+        dir.file("data"), dir.file("bank.script"), host, [](eng::GameObject& o) { o.add_component<BankPlayer>(); },
+        shape.w, shape.h);
     if (const char* keep = std::getenv("BANK_SHOTS_DIR"))
       for (const auto& [key, path] : shots)
         if (std::filesystem::exists(path))

@@ -244,10 +244,12 @@ struct InProcessRun {
 };
 
 // The whole game in this process, as the binary runs it: headless, seed 11, English, the tables
-// and the clock from `host`. `watch` gets a scene root of its own for components that observe
-// the run. The game's and the engine's global state are fresh before and after.
+// and the clock from `host`, on a `view_width` by `view_height` screen. `watch` gets a scene root
+// of its own for components that observe the run. The game's and the engine's global state are
+// fresh before and after.
 inline InProcessRun run_game_in_process(const std::string& data_dir, const std::string& script, const TableServer& host,
-                                        const std::function<void(eng::GameObject& watch)>& watch = {}) {
+                                        const std::function<void(eng::GameObject& watch)>& watch = {},
+                                        int view_width = 720, int view_height = 1280) {
   fresh_game();
   InProcessRun run;
   {
@@ -260,6 +262,8 @@ inline InProcessRun run_game_in_process(const std::string& data_dir, const std::
     opts.data_dir = data_dir;
     opts.script = script;
     opts.seed = 11;
+    opts.view_width = view_width;
+    opts.view_height = view_height;
     run.exit_code = eng::run_game(opts, [&] {
       game::boot();
       eng::GameObject* root = eng::Scene::main().create("e2e_watch");
