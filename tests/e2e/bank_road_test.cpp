@@ -1,6 +1,6 @@
 // The gem bank in the whole game, headless: from the title through the lobby's HUD to a deposit,
 // its maturity a server day later and the claim, then the keypad, the fund track and the daily
-// pass, on the 720x1280 portrait screen and on a taller phone.
+// pass, headless on the 720x1280 portrait screen and on a taller phone, and in the window.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -44,16 +44,17 @@ struct BankPlayer : eng::Component {
 
 struct Shape {
   int w, h;
+  bool headless = true;
 };
 
 TEST(BankRoad, ADepositMaturesADayLaterAndIsClaimedFromTheLobbysHud) {
-  for (const Shape shape : {Shape{720, 1280}, Shape{1080, 2400}}) {
+  for (const Shape shape : {Shape{720, 1280}, Shape{1080, 2400}, Shape{450, 800, false}}) {
     SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h));
     test::TempDir dir;
     ASSERT_FALSE(dir.path().empty());
     test::TableServer host;
     ASSERT_TRUE(host.start());
-    const std::string tag = std::to_string(shape.w) + "x" + std::to_string(shape.h);
+    const std::string tag = shape.headless ? std::to_string(shape.w) + "x" + std::to_string(shape.h) : "window";
     const std::map<std::string, std::string> shots = {{"SHOT_OPEN", dir.file("open_" + tag + ".png")},
                                                       {"SHOT_DETAIL", dir.file("detail_" + tag + ".png")},
                                                       {"SHOT_RUNNING", dir.file("running_" + tag + ".png")},
@@ -68,7 +69,7 @@ TEST(BankRoad, ADepositMaturesADayLaterAndIsClaimedFromTheLobbysHud) {
     BankPlayer::paid = BankPlayer::day_passed = false;
     const test::InProcessRun run = test::run_game_in_process(
         dir.file("data"), dir.file("bank.script"), host, [](eng::GameObject& o) { o.add_component<BankPlayer>(); },
-        shape.w, shape.h);
+        shape.w, shape.h, shape.headless);
     if (const char* keep = std::getenv("BANK_SHOTS_DIR"))
       for (const auto& [key, path] : shots)
         if (std::filesystem::exists(path))
