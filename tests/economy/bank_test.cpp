@@ -84,6 +84,18 @@ TEST(BankRules, ADepositCheckedAgainstAStaleBalanceIsRefusedWhenTheSpendIs) {
   EXPECT_EQ(Bank::getAmount_reward(), 0);
 }
 
+TEST(BankRules, ABalanceBelowTheMinimumRefusesEveryDeposit) {
+  BankWorld w;
+  BankWorld::new_save();
+  w.set_wallet({{"GE", 99}});
+  for (int day : {1, 3, 5, 7}) {
+    w.deposit(100, day);
+    EXPECT_TRUE(toast_shows(117)) << day;
+    EXPECT_EQ(userData::selected_bank_day(), -1) << day;
+  }
+  EXPECT_EQ(w.gems(), 99);
+}
+
 TEST(BankRules, OnlyOneDepositRunsAndOnlyItsOwnCardOpens) {
   BankWorld w;
   BankWorld::new_save();
