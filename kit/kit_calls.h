@@ -23,6 +23,8 @@ struct kit_calls {
   std::function<void()> ChainAds_CheckInitializeDaily = [] {};
   // The quests' one hook: every other part advances a quest through it.
   std::function<void(int)> Quest_Progress = [](int) {};
+  // The bank's badge check, which the clock runs while play has started.
+  std::function<void()> Bank_Check_new = [] {};
 
   // The calls in use; Reset of a service never changes them.
   static kit_calls& get();

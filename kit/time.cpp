@@ -182,6 +182,7 @@ void time::Update() {
   const float dt = eng::Time::unscaled_delta_time();
   offset += dt;
   timer += dt;
+  if (states::isPlay) kit_calls::get().Bank_Check_new();
   if (timer > 120) {
     start(Check());
     timer = 0;

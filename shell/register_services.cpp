@@ -43,6 +43,10 @@
 #include "data/userData.h"
 #include "data/userData_que_resource.h"
 #include "devtools/cheat.h"
+#include "economy/Bank.h"
+#include "economy/Bank_input.h"
+#include "economy/Fund.h"
+#include "economy/Pass.h"
 #include "economy/Quest.h"
 #include "economy/Shop.h"
 #include "kit/Dialog.h"
@@ -166,6 +170,10 @@ void register_services() {
       // Economy and rewards.
       {"Quest", &Quest::Reset},
       {"Shop", &Shop::Reset},
+      {"Bank", &Bank::Reset},
+      {"Bank_input", &Bank_input::Reset},
+      {"Fund", &Fund::Reset},
+      {"Pass", &Pass::Reset},
       // Online services and the developer console.
       {"nanoo", &nanoo::Reset},
       {"Dialog_login", &Dialog_login::Reset},

@@ -50,6 +50,7 @@ void install_seams() {
       .Ingame_SaveProgress = [] { Ingame::SaveProgress(); },
       .ChainAds_CheckInitializeDaily = [] { ChainAds::CheckInitializeDaily(); },
       .Quest_Progress = [](int id) { Quest::Progress(id); },
+      .Bank_Check_new = [] { Bank::Check_new(); },
   });
 
   Dialog::install_calls({
@@ -80,6 +81,7 @@ void install_seams() {
 
   Resource_calls resource = Resource_calls::defaults();
   resource.Lobby_leader_SetUI_ideaPiece = [] { eng::spawn(Lobby_leader::SetUI_ideaPiece()); };
+  resource.Fund_Check_new = &Fund::Check_new;
   Resource::install_calls(std::move(resource));
 
   StageManager::install_calls({
@@ -98,8 +100,13 @@ void install_seams() {
   hud.Setting_Show = &Setting::Show;
   hud.Dialog_collection_Show = &Dialog_collection::Show;
   hud.Lobby_leader_Hide_tip_ideaPiece = &Lobby_leader::Hide_tip_ideaPiece;
+  Bank::install_calls({.Shop_Show = &Shop::Show});
+
   hud.Shop_Show = &Shop::Show;
   hud.Quest_Show = &Quest::Show;
+  hud.Bank_Show = [] { eng::spawn(Bank::Show()); };
+  hud.Fund_Show = &Fund::Show;
+  hud.Pass_Show = &Pass::Show;
   Hud::install_calls(std::move(hud));
 
   lobby_calls lobby = lobby_calls::defaults();

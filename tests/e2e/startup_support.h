@@ -244,11 +244,12 @@ struct InProcessRun {
 };
 
 // The whole game in this process, as the binary runs it: headless, seed 11, English, the tables
-// and the clock from `host`. `watch` gets a scene root of its own for components that observe
-// the run. The game's and the engine's global state are fresh before and after.
+// and the clock from `host`, on a `view_width` by `view_height` screen (or, not `headless`, in the
+// window at wall-clock pace). `watch` gets a scene root of its own for components that observe the
+// run. The game's and the engine's global state are fresh before and after.
 inline InProcessRun run_game_in_process(const std::string& data_dir, const std::string& script, const TableServer& host,
                                         const std::function<void(eng::GameObject& watch)>& watch = {},
-                                        int view_width = 720, int view_height = 1280) {
+                                        int view_width = 720, int view_height = 1280, bool headless = true) {
   fresh_game();
   InProcessRun run;
   {
@@ -257,7 +258,7 @@ inline InProcessRun run_game_in_process(const std::string& data_dir, const std::
     eng::App::set_system_language("en");
     game::settings::clock_url = host.clock_url();
     eng::RunOptions opts;
-    opts.headless = true;
+    opts.headless = headless;
     opts.data_dir = data_dir;
     opts.script = script;
     opts.seed = 11;

@@ -118,7 +118,7 @@ for i, item in enumerate(menu_items):
     if name == 'btn_attendance':
         kids.append(N('t', at(0.5, 0, [0, 6], [80, 30], [0.5, 0]), [lab(22, '#FFFFFF', bold=True)]))
         kids.append(N('badgeNew', at(1, 1, [6, 6], [36, 36], [1, 1]), [img('ui/battle/badge_new')], active=False))
-    if name == 'btn_quest':
+    if name in ('btn_quest', 'btn_fund', 'btn_pass', 'btn_bank'):
         kids.append(N('badgeNew', at(1, 1, [6, 6], [36, 36], [1, 1]), [img('ui/battle/badge_new')], active=False))
     menu_kids.append(N(name, at(0, 0, [10 + i * 88, 18], [84, 84], [0, 0]),
                        [img('ui/battle/menu_btn', ray=True), BTN], kids))
