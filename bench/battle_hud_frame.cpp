@@ -16,7 +16,6 @@
 #include "data/json_config.h"
 #include "data/json_unit.h"
 #include "data/json_upgrade_item.h"
-#include "platform/app/screen.h"
 #include "platform/app/ui_bridge.h"
 #include "platform/core/dispatch.h"
 #include "platform/core/log.h"
@@ -25,15 +24,13 @@
 #include "platform/render/renderer.h"
 #include "platform/res/resources.h"
 #include "platform/ui/image.h"
-#include "platform/ui/ui_system.h"
 #include "platform/world/camera.h"
 #include "platform/world/world.h"
-#include "shell/gameStarter.h"
-#include "shell/register_components.h"
 #include "shell/reset_registry.h"
 #include "shell/states.h"
 #include "shell/tool.h"
 #include "shell/v.h"
+#include "tests/support/first_scene.h"
 
 namespace {
 
@@ -59,16 +56,8 @@ void build() {
   game::ResetRegistry::reset_all();
   eng::Scene::main().clear();
   eng::Time::reset();
-  eng::Screen::set_view(720, 1280, {0, 0});
   eng::Resources::set_roots({GAME_ASSETS_DIR});
-  eng::register_ui_components();
-  eng::register_world_components();
-  game::register_components();
-  eng::World::attach(eng::Scene::main());
-  eng::Resources::instantiate("scene/main", nullptr);
-  eng::Scene& scene = eng::Scene::main();
-  if (auto* starter = game::v::trSystem()->get_component<game::gameStarter>()) scene.destroy(starter);
-  scene.flush_destroys();
+  eng::Scene& scene = test::boot_first_scene({.world = true});
   std::ifstream f(std::string(GAME_ASSETS_DIR) + "/tables/8390_strs.json");
   const nlohmann::json strs = nlohmann::json::parse(f, nullptr, false);
   game::json_config::Load(strs["config"]);

@@ -4,7 +4,6 @@
 
 #include "bench/floor.h"
 
-#include "platform/app/screen.h"
 #include "platform/audio/audio.h"
 #include "platform/core/dispatch.h"
 #include "platform/core/log.h"
@@ -18,10 +17,8 @@
 #include "shell/Sound.h"
 #include "shell/Toast.h"
 #include "shell/Waiting.h"
-#include "shell/gameStarter.h"
-#include "shell/register_components.h"
 #include "shell/reset_registry.h"
-#include "shell/v.h"
+#include "tests/support/first_scene.h"
 
 namespace {
 
@@ -31,13 +28,7 @@ void build() {
   game::ResetRegistry::reset_all();
   eng::Scene::main().clear();
   eng::Time::reset();
-  eng::Screen::set_view(720, 1280, {0, 0});
-  eng::register_ui_components();
-  game::register_components();
-  eng::Resources::instantiate("scene/main", nullptr);
-  eng::Scene& scene = eng::Scene::main();
-  if (auto* starter = game::v::trSystem()->get_component<game::gameStarter>()) scene.destroy(starter);
-  scene.flush_destroys();
+  eng::Scene& scene = test::boot_first_scene();
 
   game::Sound::Pre();
   game::Dialog::Pre();

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "data/json.h"
-#include "platform/app/screen.h"
 #include "platform/audio/audio.h"
 #include "platform/core/scene.h"
 #include "platform/input/input.h"
@@ -12,9 +11,8 @@
 #include "platform/res/resources.h"
 #include "platform/ui/label.h"
 #include "platform/ui/ui_system.h"
-#include "shell/gameStarter.h"
-#include "shell/register_components.h"
 #include "shell/v.h"
+#include "tests/support/first_scene.h"
 #include "tests/support/fresh_game.h"
 
 namespace test {
@@ -25,17 +23,8 @@ class GameUi {
     fresh_game();
     eng::Audio::reset();
     eng::UiSystem::reset();
-    eng::Screen::set_view(720, 1280, {});
     eng::Resources::set_roots({GAME_ASSETS_DIR});
-    eng::register_ui_components();
-    game::register_components();
-    eng::Scene& scene = eng::Scene::main();
-    scene.set_input_phase([] { eng::UiSystem::dispatch_input(); });
-    eng::Resources::instantiate("scene/main", nullptr);
-    // The boot component would start the whole start-up chain on the first frame.
-    if (eng::GameObject* sys = game::v::trSystem())
-      if (auto* starter = sys->get_component<game::gameStarter>()) scene.destroy(starter);
-    scene.flush_destroys();
+    boot_first_scene({.ui_input = true});
   }
   ~GameUi() {
     fresh_game();
