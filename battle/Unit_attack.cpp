@@ -34,11 +34,6 @@ bool column_filled(const TextTable& table, int id, std::string_view column) {
   return r && !r->text(column).empty();
 }
 
-float column_value(const TextTable& table, int id, std::string_view column) {
-  const Record* r = table.find(tool::StrN(id));
-  return r ? tool::ToFloat(r->text(column)) : 0.0f;
-}
-
 // A pooled effect placed, sorted, shown and timed out.
 eng::GameObject* effect(const std::string& id, eng::Vec2 p, float hideAfter, const std::string& name) {
   eng::GameObject* fx = Pool::Get("fx", id);

@@ -91,7 +91,9 @@ TEST(UnitAi, AnEnemyOnTheBattlefieldsSideEdgeIsNeverChosen) {
     w.until([&] { return s->isTargetUnit(); }, 1);
     EXPECT_EQ(s->isTargetUnit(), c.chosen);
     EXPECT_EQ(s->targetedUniqueId == e->uniqueId(), c.chosen);
-    if (!c.chosen) EXPECT_EQ(s->state(), Unit::State::idle);
+    if (!c.chosen) {
+      EXPECT_EQ(s->state(), Unit::State::idle);
+    }
   }
 }
 

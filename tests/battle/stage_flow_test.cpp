@@ -114,7 +114,9 @@ TEST(StageFlow, TheCampsFallEndsInTheReviveOfferTheResultOrTheNetworkDialog) {
     EXPECT_EQ(game::Dialog_reserrect::isShown, expect == "revive");
     EXPECT_EQ(game::Dialog_submit::isShow(), expect == "network");
     EXPECT_EQ(states::stateScene, expect == "fail" ? "result" : "battle");
-    if (expect == "fail") EXPECT_EQ(game::Result::resultType, "fail");
+    if (expect == "fail") {
+      EXPECT_EQ(game::Result::resultType, "fail");
+    }
     eng::App::set_internet_reachable(true);
   }
 }
