@@ -158,7 +158,7 @@ bool writing_fixture() {
   return v && *v && std::string(v) != "0";
 }
 
-// The backend's store as text, a line a row and table by table, saves decompressed. The accounts'
+// The backend's store as text, a line a row in sorted order, saves decompressed. The accounts'
 // creation times are the device's clock and their ids are random; `ids` receives the ids.
 std::string store_rows(const std::string& db_path, std::vector<std::string>& ids) {
   sqlite3* db = nullptr;
@@ -168,28 +168,31 @@ std::string store_rows(const std::string& db_path, std::vector<std::string>& ids
   }
   std::vector<std::string> tables;
   sqlite3_stmt* list = nullptr;
-  sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", -1, &list, nullptr);
+  sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &list, nullptr);
   while (list && sqlite3_step(list) == SQLITE_ROW)
     tables.push_back(reinterpret_cast<const char*>(sqlite3_column_text(list, 0)));
   sqlite3_finalize(list);
-  std::string out;
+  std::vector<std::string> lines;
   for (const std::string& table : tables) {
     sqlite3_stmt* rows = nullptr;
-    sqlite3_prepare_v2(db, ("SELECT * FROM \"" + table + "\" ORDER BY 1").c_str(), -1, &rows, nullptr);
+    sqlite3_prepare_v2(db, ("SELECT * FROM \"" + table + "\"").c_str(), -1, &rows, nullptr);
     while (rows && sqlite3_step(rows) == SQLITE_ROW) {
-      out += table;
+      std::string line = table;
       for (int c = 0; c < sqlite3_column_count(rows); ++c) {
         const std::string column = sqlite3_column_name(rows, c);
         const unsigned char* value = sqlite3_column_text(rows, c);
         const std::string text = value ? reinterpret_cast<const char*>(value) : "null";
         if (table == "accounts" && column == "open_id") ids.push_back(text);
-        out += " " + column + "=" + (column == "created_at" ? "*" : game::nanoo_data::Decompress(text));
+        line += " " + column + "=" + (column == "created_at" ? "*" : game::nanoo_data::Decompress(text));
       }
-      out += "\n";
+      lines.push_back(line);
     }
     sqlite3_finalize(rows);
   }
   sqlite3_close(db);
+  std::sort(lines.begin(), lines.end());
+  std::string out;
+  for (const std::string& line : lines) out += line + "\n";
   return out;
 }
 
