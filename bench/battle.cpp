@@ -41,7 +41,6 @@
 #include "kit/states.h"
 #include "kit/v.h"
 #include "lobby/Lobby.h"
-#include "platform/app/screen.h"
 #include "platform/app/ui_bridge.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -50,11 +49,12 @@
 #include "platform/core/time.h"
 #include "platform/render/renderer.h"
 #include "platform/res/resources.h"
-#include "platform/ui/ui_system.h"
 #include "platform/world/world.h"
 #include "shell/Ingame.h"
 #include "shell/gameStarter.h"
 #include "shell/register_components.h"
+#include "shell/register_services.h"
+#include "tests/support/first_scene.h"
 
 namespace {
 
@@ -106,19 +106,13 @@ nlohmann::json read(const std::string& path) {
 
 void build(int n) {
   eng::Log::set_stderr(false);
+  game::register_services();
   game::ResetRegistry::reset_all();
   eng::Scene::main().clear();
   eng::Scheduler::reset();
   eng::Time::reset();
-  eng::Screen::set_view(720, 1280, {0, 0});
   eng::Resources::set_roots({GAME_ASSETS_DIR});
-  eng::register_ui_components();
-  eng::register_world_components();
-  game::register_components();
-  eng::World::attach(eng::Scene::main());
-  eng::Resources::instantiate("scene/main", nullptr);
-  if (auto* starter = game::v::trSystem()->get_component<game::gameStarter>()) eng::Scene::main().destroy(starter);
-  eng::Scene::main().flush_destroys();
+  test::boot_first_scene({.world = true});
   const std::string dir = std::string(GAME_ASSETS_DIR) + "/tables/";
   nlohmann::json strs = read(dir + "8390_strs.json");
   game::json_config::Load(strs["config"]);

@@ -29,11 +29,12 @@
 #include "platform/render/renderer.h"
 #include "platform/res/resources.h"
 #include "platform/ui/image.h"
-#include "platform/ui/ui_system.h"
 #include "platform/world/camera.h"
 #include "platform/world/world.h"
 #include "shell/gameStarter.h"
 #include "shell/register_components.h"
+#include "shell/register_services.h"
+#include "tests/support/first_scene.h"
 
 namespace {
 
@@ -56,19 +57,12 @@ struct DamageStream : eng::Component {
 void build() {
   eng::Log::set_stderr(false);
   eng::Dispatch::bind_main_thread();
+  game::register_services();
   game::ResetRegistry::reset_all();
   eng::Scene::main().clear();
   eng::Time::reset();
-  eng::Screen::set_view(720, 1280, {0, 0});
   eng::Resources::set_roots({GAME_ASSETS_DIR});
-  eng::register_ui_components();
-  eng::register_world_components();
-  game::register_components();
-  eng::World::attach(eng::Scene::main());
-  eng::Resources::instantiate("scene/main", nullptr);
-  eng::Scene& scene = eng::Scene::main();
-  if (auto* starter = game::v::trSystem()->get_component<game::gameStarter>()) scene.destroy(starter);
-  scene.flush_destroys();
+  eng::Scene& scene = test::boot_first_scene({.world = true});
   std::ifstream f(std::string(GAME_ASSETS_DIR) + "/tables/8390_strs.json");
   const nlohmann::json strs = nlohmann::json::parse(f, nullptr, false);
   game::json_config::Load(strs["config"]);
@@ -122,6 +116,7 @@ void BM_BattleHudFrameWithSoftwareRender(benchmark::State& state) {
   state.counters["objects"] = static_cast<double>(eng::Scene::main().object_count());
   if (const char* shot = std::getenv("BENCH_SHOT")) renderer->save_png(shot);
   eng::Renderer::set_current(nullptr);
+  game::register_services();
   game::ResetRegistry::reset_all();
   eng::Scene::main().clear();
 }

@@ -22,22 +22,19 @@
 #include "platform/ui/ui_system.h"
 #include "shell/gameStarter.h"
 #include "shell/register_components.h"
+#include "shell/register_services.h"
+#include "tests/support/first_scene.h"
 
 namespace {
 
 void build() {
   eng::Log::set_stderr(false);
   eng::Dispatch::bind_main_thread();
+  game::register_services();
   game::ResetRegistry::reset_all();
   eng::Scene::main().clear();
   eng::Time::reset();
-  eng::Screen::set_view(720, 1280, {0, 0});
-  eng::register_ui_components();
-  game::register_components();
-  eng::Resources::instantiate("scene/main", nullptr);
-  eng::Scene& scene = eng::Scene::main();
-  if (auto* starter = game::v::trSystem()->get_component<game::gameStarter>()) scene.destroy(starter);
-  scene.flush_destroys();
+  eng::Scene& scene = test::boot_first_scene();
 
   game::Sound::Pre();
   game::Dialog::Pre();

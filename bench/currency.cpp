@@ -15,6 +15,7 @@
 #include "platform/core/dispatch.h"
 #include "platform/core/log.h"
 #include "platform/io/app_paths.h"
+#include "shell/register_services.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ struct Wallet {
   Wallet() {
     eng::Log::set_stderr(false);
     eng::Dispatch::bind_main_thread();
+    game::register_services();
     game::ResetRegistry::reset_all();
     std::string pattern = std::filesystem::temp_directory_path().string() + "/korveland-bench-XXXXXX";
     dir = mkdtemp(pattern.data()) ? pattern : "";
@@ -52,6 +54,7 @@ struct Wallet {
     finish(warm);
   }
   ~Wallet() {
+    game::register_services();
     game::ResetRegistry::reset_all();
     eng::Backend::install(nullptr);
     backend.reset();

@@ -63,19 +63,26 @@ std::vector<std::string_view> segments(std::string_view path) {
   }
 }
 
-// Whether the last segments of `path` match those of `rest`.
-bool ends_with_path(const std::string& path, const std::vector<std::string_view>& rest) {
-  const std::vector<std::string_view> have = segments(path);
-  if (have.size() < rest.size()) return false;
-  const size_t skip = have.size() - rest.size();
-  for (size_t i = 0; i < rest.size(); ++i)
-    if (!glob_segment(have[skip + i], rest[i])) return false;
-  return true;
+// Whether the last segments of `o`'s path match those of `rest`. Walks up the names instead of
+// building the path: a bounded wait checks every node of the scene each frame.
+bool ends_with_path(const GameObject* o, const std::vector<std::string_view>& rest) {
+  size_t i = rest.size();
+  for (; o && i > 0; o = o->parent()) {
+    // A name holding '/' counts as the segments it splits into, as in the path.
+    std::string_view name = o->name();
+    while (i > 0) {
+      const size_t slash = name.rfind('/');
+      if (!glob_segment(slash == std::string_view::npos ? name : name.substr(slash + 1), rest[--i])) return false;
+      if (slash == std::string_view::npos) break;
+      name = name.substr(0, slash);
+    }
+  }
+  return i == 0;
 }
 
 void find_suffix(GameObject* o, const std::vector<std::string_view>& rest, std::vector<GameObject*>& out, bool all) {
   if (!o->active_in_hierarchy() || o->pending_destroy()) return;
-  if (ends_with_path(o->path(), rest)) {
+  if (ends_with_path(o, rest)) {
     out.push_back(o);
     if (!all) return;
   }

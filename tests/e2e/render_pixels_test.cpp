@@ -29,6 +29,7 @@
 #include "shell/gameStarter.h"
 #include "shell/register_components.h"
 #include "tests/e2e/startup_support.h"
+#include "tests/support/first_scene.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -124,13 +125,7 @@ TEST(RenderPixels, ABusyDialogScreenLooksAsItDidBeforeTheRendererChanged) {
   ASSERT_FALSE(dir.path().empty());
   test::fresh_game();
   eng::Dispatch::bind_main_thread();
-  eng::Screen::set_view(720, 1280, {0, 0});
-  eng::register_ui_components();
-  game::register_components();
-  eng::Resources::instantiate("scene/main", nullptr);
-  eng::Scene& scene = eng::Scene::main();
-  if (auto* starter = game::v::trSystem()->get_component<game::gameStarter>()) scene.destroy(starter);
-  scene.flush_destroys();
+  eng::Scene& scene = test::boot_first_scene();
   game::Sound::Pre();
   game::Dialog::Pre();
   game::Toast::Pre();

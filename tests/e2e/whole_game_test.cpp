@@ -1,13 +1,21 @@
-// The whole game played by scripts, headless: a new player from the title through the tutorial's
-// lobby and first battle, that battle played on to the clear of map 0, the result and the lobby
-// with map 1 open; then the next start, a battle on map 1 with no soldier bought, lost. Each
-// stage's screenshot is kept beside the test binary (screenshots/whole_game_*.png).
+// The whole game played by scripts, headless, in two halves that run side by side: a new player
+// from the title through the tutorial's lobby and first battle, that battle played on to the clear
+// of map 0, the result and the lobby with map 1 open; then the next start, a battle on map 1 with no
+// soldier bought, lost. The second half starts from the data folder the first half quit with, kept
+// in tests/fixtures/whole_game; the first half checks that it still quits with exactly that folder
+// (GAME_WRITE_WHOLE_GAME_FIXTURE=1 writes it anew). Each stage's screenshot is kept beside the test
+// binary (screenshots/whole_game_*.png).
+#include <sqlite3.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -18,6 +26,7 @@
 #include "kit/Tutorial.h"
 #include "kit/states.h"
 #include "lobby/Lobby.h"
+#include "platform/backend/embedded_backend.h"
 #include "platform/core/time.h"
 #include "platform/io/files.h"
 #include "tests/e2e/screen_check.h"
@@ -140,16 +149,110 @@ std::string leader(const std::map<std::string, nlohmann::json>& s, const char* k
   return it->second["0"].value(key, "");
 }
 
-TEST(WholeGame, ANewPlayerClearsMapZeroThroughTheHudAndTheNextStartLosesOnMapOne) {
+// Where the first half's end lives: the data folder and what the first half saw of the
+// leader and the gems as it quit.
+std::string fixture(const std::string& name) { return std::string(GAME_FIXTURES_DIR) + "/whole_game/" + name; }
+
+bool writing_fixture() {
+  const char* v = std::getenv("GAME_WRITE_WHOLE_GAME_FIXTURE");
+  return v && *v && std::string(v) != "0";
+}
+
+// The backend's store as text, a line a row in sorted order, saves decompressed. The accounts'
+// creation times are the device's clock and their ids are random; `ids` receives the ids.
+std::string store_rows(const std::string& db_path, std::vector<std::string>& ids) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(db_path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    sqlite3_close(db);
+    return "cannot open " + db_path;
+  }
+  std::vector<std::string> tables;
+  sqlite3_stmt* list = nullptr;
+  sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &list, nullptr);
+  while (list && sqlite3_step(list) == SQLITE_ROW)
+    tables.push_back(reinterpret_cast<const char*>(sqlite3_column_text(list, 0)));
+  sqlite3_finalize(list);
+  std::vector<std::string> lines;
+  for (const std::string& table : tables) {
+    sqlite3_stmt* rows = nullptr;
+    sqlite3_prepare_v2(db, ("SELECT * FROM \"" + table + "\"").c_str(), -1, &rows, nullptr);
+    while (rows && sqlite3_step(rows) == SQLITE_ROW) {
+      std::string line = table;
+      for (int c = 0; c < sqlite3_column_count(rows); ++c) {
+        const std::string column = sqlite3_column_name(rows, c);
+        const unsigned char* value = sqlite3_column_text(rows, c);
+        const std::string text = value ? reinterpret_cast<const char*>(value) : "null";
+        if (table == "accounts" && column == "open_id") ids.push_back(text);
+        line += " " + column + "=" + (column == "created_at" ? "*" : game::nanoo_data::Decompress(text));
+      }
+      lines.push_back(line);
+    }
+    sqlite3_finalize(rows);
+  }
+  sqlite3_close(db);
+  std::sort(lines.begin(), lines.end());
+  std::string out;
+  for (const std::string& line : lines) out += line + "\n";
+  return out;
+}
+
+// What the next start reads of a data folder: each file by its path below the folder, the store as
+// its rows, the save queue decompressed, the accounts' random ids as "<open id>". The log is the
+// run's account, not its state.
+std::map<std::string, std::string> folder_state(const std::string& dir) {
+  std::map<std::string, std::string> out;
+  std::vector<std::string> ids;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string rel = std::filesystem::relative(entry.path(), dir).generic_string();
+    if (rel == "game.log" || rel.ends_with("-wal") || rel.ends_with("-shm")) continue;
+    if (rel == eng::kBackendDbFileName) {
+      out[rel] = store_rows(entry.path().string(), ids);
+      continue;
+    }
+    const std::string text = eng::fs::read(entry.path().string()).value_or("");
+    out[rel] = rel == "saveData/queue_gamedata.json" ? game::nanoo_data::Decompress(text) : text;
+  }
+  for (const std::string& id : ids)
+    for (auto& [path, text] : out)
+      for (size_t at = text.find(id); !id.empty() && at != std::string::npos; at = text.find(id, at))
+        text.replace(at, id.size(), "<open id>");
+  return out;
+}
+
+// The first line where `want` and `got` part, from each.
+std::string first_difference(const std::string& want, const std::string& got) {
+  std::istringstream a(want), b(got);
+  std::string la, lb;
+  for (int line = 1;; ++line) {
+    const bool more_a = static_cast<bool>(std::getline(a, la)), more_b = static_cast<bool>(std::getline(b, lb));
+    if (!more_a && !more_b) return "";
+    if (!more_a || !more_b || la != lb)
+      return "line " + std::to_string(line) + "\n  want: " + (more_a ? la.substr(0, 300) : "(end)") +
+             "\n  got:  " + (more_b ? lb.substr(0, 300) : "(end)");
+  }
+}
+
+// The screenshots a written script takes, each removed first so only this run's count.
+std::vector<std::string> script_shots(const std::string& script) {
+  std::vector<std::string> shots;
+  std::istringstream in(test::read_text(script));
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("screenshot ", 0) == 0) shots.push_back(line.substr(11));
+  for (const std::string& shot : shots) std::filesystem::remove(shot);
+  return shots;
+}
+
+TEST(WholeGame, ANewPlayerClearsMapZeroThroughTheHudAndQuitsWithTheFolderOfTheNextStart) {
   test::TempDir dir;
   ASSERT_FALSE(dir.path().empty());
   test::TableServer host;
   ASSERT_TRUE(host.start());
-  const std::string prefix = shots_prefix();
-  const std::map<std::string, std::string> values = {{"CHAIN_WAIT", "30"}, {"SHOT", prefix}};
+  const std::map<std::string, std::string> values = {{"CHAIN_WAIT", "30"}, {"SHOT", shots_prefix()}};
 
   // The first start: the tutorial, its battle played on to the clear.
   ASSERT_TRUE(test::write_script("whole_game_clear.script", values, dir.file("clear.script")));
+  const std::vector<std::string> shots = script_shots(dir.file("clear.script"));
   BattleWatch::battles.clear();
   const test::InProcessRun first = test::run_game_in_process(
       dir.file("data"), dir.file("clear.script"), host, [](eng::GameObject& o) { o.add_component<BattleWatch>(); });
@@ -174,15 +277,62 @@ TEST(WholeGame, ANewPlayerClearsMapZeroThroughTheHudAndTheNextStartLosesOnMapOne
   EXPECT_EQ(won.selectedAfter, 1) << "the clear moves the selection on";
   EXPECT_EQ(test::occurrences(first.log, "script line"), 0);
   // The quit save holds the clear.
-  auto saved = saved_sections(dir.file("data"));
+  const auto saved = saved_sections(dir.file("data"));
   EXPECT_EQ(outgame(saved, "MAPS"), "0*c.1*0") << "map 0 cleared, map 1 open with no wave reached";
   EXPECT_EQ(outgame(saved, "SELECTED_MAP_ID"), "1");
   EXPECT_EQ(outgame(saved, "IS_TUTORIAL"), "true");
-  const std::string expAfterClear = leader(saved, "exp");
-  EXPECT_EQ(expAfterClear, std::to_string(won.expAfter));
+  EXPECT_EQ(leader(saved, "exp"), std::to_string(won.expAfter));
+  EXPECT_EQ(leader(saved, "levelId"), std::to_string(won.levelAfter));
+  for (const std::string& shot : shots) test::expect_drawn(shot);
+
+  // The second half starts where this one quit: the same folder, the same leader and gems.
+  const nlohmann::json end = {{"levelAfter", won.levelAfter}, {"expAfter", won.expAfter}, {"gemsAfter", won.gemsAfter}};
+  if (writing_fixture()) {
+    std::filesystem::remove_all(fixture("after_clear"));
+    std::filesystem::create_directories(fixture(""));
+    std::filesystem::copy(dir.file("data"), fixture("after_clear"), std::filesystem::copy_options::recursive);
+    std::filesystem::remove(fixture("after_clear/game.log"));
+    // The store's journal folded into the one file, as the game's own exit leaves it.
+    const std::string store = fixture("after_clear/" + std::string(eng::kBackendDbFileName));
+    sqlite3* db = nullptr;
+    sqlite3_open(store.c_str(), &db);
+    const int folded = sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    ASSERT_EQ(folded, SQLITE_OK) << sqlite3_errstr(folded);
+    std::filesystem::remove(store + "-wal");
+    std::filesystem::remove(store + "-shm");
+    std::ofstream(fixture("after_clear.json")) << end.dump(2) << "\n";
+    GTEST_SKIP() << "wrote " << fixture("after_clear") << " and its .json";
+  }
+  EXPECT_EQ(nlohmann::json::parse(test::read_text(fixture("after_clear.json")), nullptr, false), end)
+      << "the first half no longer ends where the second starts; see the comment at the top";
+  const auto want = folder_state(fixture("after_clear"));
+  const auto got = folder_state(dir.file("data"));
+  for (const auto& [path, text] : want) {
+    auto it = got.find(path);
+    if (it == got.end())
+      ADD_FAILURE() << path << " is missing";
+    else if (it->second != text)
+      ADD_FAILURE() << path << " differs:\n" << first_difference(text, it->second);
+  }
+  for (const auto& [path, text] : got) EXPECT_TRUE(want.count(path)) << path << " is new";
+}
+
+TEST(WholeGame, TheNextStartFromThatFolderLosesOnMapOneWithNothingBought) {
+  test::TempDir dir;
+  ASSERT_FALSE(dir.path().empty());
+  test::TableServer host;
+  ASSERT_TRUE(host.start());
+  const std::map<std::string, std::string> values = {{"CHAIN_WAIT", "30"}, {"SHOT", shots_prefix()}};
+  const nlohmann::json won = nlohmann::json::parse(test::read_text(fixture("after_clear.json")), nullptr, false);
+  ASSERT_TRUE(won.is_object()) << fixture("after_clear.json");
+  std::filesystem::copy(fixture("after_clear"), dir.file("data"), std::filesystem::copy_options::recursive);
+  const std::string expAfterClear = leader(saved_sections(dir.file("data")), "exp");
+  ASSERT_EQ(expAfterClear, std::to_string(won.value("expAfter", -1)));
 
   // The next start: no tutorial, a battle on map 1 with nothing bought, the revive declined.
   ASSERT_TRUE(test::write_script("whole_game_lose.script", values, dir.file("lose.script")));
+  const std::vector<std::string> shots = script_shots(dir.file("lose.script"));
   BattleWatch::battles.clear();
   const test::InProcessRun second = test::run_game_in_process(
       dir.file("data"), dir.file("lose.script"), host, [](eng::GameObject& o) { o.add_component<BattleWatch>(); });
@@ -191,9 +341,9 @@ TEST(WholeGame, ANewPlayerClearsMapZeroThroughTheHudAndTheNextStartLosesOnMapOne
   const Battle lost = BattleWatch::battles[0];
   EXPECT_EQ(lost.map, 1);
   EXPECT_EQ(lost.clearedBefore, std::vector<int>{0});
-  EXPECT_EQ(lost.levelBefore, won.levelAfter);
-  EXPECT_EQ(lost.expBefore, won.expAfter) << "the experience came through the restart";
-  EXPECT_EQ(lost.gemsBefore, won.gemsAfter) << "the gems came through the restart";
+  EXPECT_EQ(lost.levelBefore, won.value("levelAfter", -1));
+  EXPECT_EQ(lost.expBefore, won.value("expAfter", -1)) << "the experience came through the restart";
+  EXPECT_EQ(lost.gemsBefore, won.value("gemsAfter", -1)) << "the gems came through the restart";
   EXPECT_EQ(lost.result, "fail");
   EXPECT_GT(lost.maxWave, 1);
   EXPECT_TRUE(lost.newRecord) << "the first waves on an uncleared map are its best";
@@ -209,13 +359,11 @@ TEST(WholeGame, ANewPlayerClearsMapZeroThroughTheHudAndTheNextStartLosesOnMapOne
   EXPECT_EQ(lost.clearedAfter, std::vector<int>{0});
   EXPECT_EQ(lost.unlockedAfter, (std::vector<int>{0, 1}));
   EXPECT_EQ(lost.selectedAfter, 1) << "a loss keeps the map";
-  saved = saved_sections(dir.file("data"));
+  const auto saved = saved_sections(dir.file("data"));
   EXPECT_EQ(outgame(saved, "MAPS"), "0*c.1*" + std::to_string(lost.maxWave)) << "the best wave of map 1 is kept";
   EXPECT_EQ(leader(saved, "exp"), std::to_string(lost.expAfter));
   EXPECT_EQ(leader(saved, "levelId"), std::to_string(lost.levelAfter));
-
-  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(prefix).parent_path()))
-    if (entry.path().filename().string().rfind("whole_game_", 0) == 0) test::expect_drawn(entry.path().string());
+  for (const std::string& shot : shots) test::expect_drawn(shot);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "shell/Ingame.h"
+#include "tests/support/comma_locale.h"
 #include "tests/support/fresh_game.h"
 #include "tests/support/shell.h"
 #include "tests/support/temp_dir.h"
@@ -32,19 +33,12 @@ using namespace std::chrono;
 using test::utc;
 
 // A decimal comma in both the C and the C++ global locale, so a helper that leant on either would
-// read or write "0,25". The C locale is generated into a temp folder when the system lacks it; the
-// C++ locale falls back to a comma facet, which every system can build.
+// read or write "0,25". The C locale is generated once a build when the system lacks it; the C++
+// locale falls back to a comma facet, which every system can build.
 class DecimalCommaLocale : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    dir_ = new test::TempDir();
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) {
-      const std::string out = dir_->file("de_DE.UTF-8");
-      if (test::run_shell("localedef -i de_DE -f UTF-8 " + test::shell_quote(out) + " >/dev/null 2>&1") == 0) {
-        ::setenv("LOCPATH", dir_->path().c_str(), 1);
-        std::setlocale(LC_ALL, "de_DE.UTF-8");
-      }
-    }
+    test::set_comma_c_locale();
     struct Comma : std::numpunct<char> {
       char do_decimal_point() const override { return ','; }
       char do_thousands_sep() const override { return '.'; }
@@ -56,13 +50,11 @@ class DecimalCommaLocale : public testing::Test {
     std::locale::global(std::locale::classic());
     std::setlocale(LC_ALL, "C");
     ::unsetenv("LOCPATH");
-    delete dir_;
   }
   void SetUp() override {
     test::fresh_game();
     ASSERT_EQ(std::use_facet<std::numpunct<char>>(std::locale()).decimal_point(), ',');
   }
-  static inline test::TempDir* dir_ = nullptr;
 };
 
 TEST_F(DecimalCommaLocale, TheTestRunsUnderACommaLocaleInCWhenTheSystemCanGenerateOne) {

@@ -61,8 +61,12 @@ class FinishResearch : public ::testing::Test {
   // Balances are read through the wallet's cache, so they are moved through the currency API.
   void set_balance(const std::string& key, int target) {
     const int now = w.finish(Resource::getValue(key));
-    if (target > now) EXPECT_TRUE(w.finish(Resource::Increase(key, target - now)));
-    if (target < now) EXPECT_TRUE(w.finish(Resource::Decrease(key, now - target)));
+    if (target > now) {
+      EXPECT_TRUE(w.finish(Resource::Increase(key, target - now)));
+    }
+    if (target < now) {
+      EXPECT_TRUE(w.finish(Resource::Decrease(key, now - target)));
+    }
   }
   void open(int gems, int tickets) {
     set_balance("GEM", gems);

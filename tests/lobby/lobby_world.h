@@ -24,7 +24,6 @@
 #include "kit/time.h"
 #include "kit/v.h"
 #include "lobby/Lobby.h"
-#include "platform/app/screen.h"
 #include "platform/audio/audio.h"
 #include "platform/backend/embedded_backend.h"
 #include "platform/core/scene.h"
@@ -38,6 +37,7 @@
 #include "shell/gameStarter.h"
 #include "shell/register_components.h"
 #include "tests/support/fake_backend.h"
+#include "tests/support/first_scene.h"
 #include "tests/support/fresh_game.h"
 #include "tests/support/temp_dir.h"
 
@@ -54,16 +54,8 @@ class LobbyWorld {
     test::fresh_game();
     eng::Audio::reset();
     eng::UiSystem::reset();
-    eng::Screen::set_view(720, 1280, {});
     eng::Resources::set_roots({GAME_ASSETS_DIR});
-    eng::register_ui_components();
-    game::register_components();
-    eng::Scene& scene = eng::Scene::main();
-    scene.set_input_phase([] { eng::UiSystem::dispatch_input(); });
-    eng::Resources::instantiate("scene/main", nullptr);
-    if (eng::GameObject* sys = game::v::trSystem())
-      if (auto* starter = sys->get_component<game::gameStarter>()) scene.destroy(starter);
-    scene.flush_destroys();
+    test::boot_first_scene({.ui_input = true});
 
     eng::fs::mkdirs(dir_);
     eng::AppPaths::set_data_dir(dir_);

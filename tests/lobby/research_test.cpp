@@ -21,8 +21,6 @@ using game::tool;
 using game::userData;
 using lobby_test::LobbyWorld;
 
-std::vector<int> ids(const std::string& text) { return userData::IntsLoose(text, '.', true); }
-
 // Starts `id` in slot 0 through its confirmation's buy, with `spare` ideas left over.
 void start_through_confirmation(LobbyWorld& w, int id, int spare = 2) {
   userData::set_unlockedTechIds({id});

@@ -15,7 +15,6 @@
 #include "kit/time.h"
 #include "kit/v.h"
 #include "lobby/Lobby.h"
-#include "platform/app/screen.h"
 #include "platform/audio/audio.h"
 #include "platform/core/scene.h"
 #include "platform/input/input.h"
@@ -26,6 +25,7 @@
 #include "shell/gameStarter.h"
 #include "shell/register_components.h"
 #include "tests/data/currency/currency_world.h"
+#include "tests/support/first_scene.h"
 #include "tests/support/utc.h"
 
 namespace test {
@@ -35,16 +35,8 @@ class LobbyWorld : public CurrencyWorld {
   explicit LobbyWorld(std::string dir = {}) : CurrencyWorld(std::move(dir)) {
     eng::Audio::reset();
     eng::UiSystem::reset();
-    eng::Screen::set_view(720, 1280, {});
     eng::Resources::set_roots({GAME_ASSETS_DIR});
-    eng::register_ui_components();
-    game::register_components();
-    eng::Scene& scene = eng::Scene::main();
-    scene.set_input_phase([] { eng::UiSystem::dispatch_input(); });
-    eng::Resources::instantiate("scene/main", nullptr);
-    if (eng::GameObject* sys = game::v::trSystem())
-      if (auto* starter = sys->get_component<game::gameStarter>()) scene.destroy(starter);
-    scene.flush_destroys();
+    boot_first_scene({.ui_input = true});
     EXPECT_TRUE(load_table("strs"));
     EXPECT_TRUE(load_table("language"));
     game::time::checkedTime = kNow;

@@ -18,17 +18,16 @@
 #include "kit/states.h"
 #include "kit/v.h"
 #include "lobby/Lobby.h"
-#include "platform/app/screen.h"
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/res/resources.h"
-#include "platform/ui/ui_system.h"
 #include "platform/world/particles.h"
 #include "platform/world/world.h"
 #include "shell/gameStarter.h"
 #include "shell/register_components.h"
 #include "tests/data/currency/currency_world.h"
+#include "tests/support/first_scene.h"
 
 namespace test {
 
@@ -56,14 +55,7 @@ class BattleWorld : public CurrencyWorld {
     roots.push_back(GAME_ASSETS_DIR);
     eng::Resources::set_roots(roots);
     eng::Resources::clear_cache();
-    eng::Screen::set_view(720, 1280, {0, 0});
-    eng::register_ui_components();
-    eng::register_world_components();
-    game::register_components();
-    eng::World::attach(eng::Scene::main());
-    eng::Resources::instantiate("scene/main", nullptr);
-    if (auto* starter = game::v::trSystem()->get_component<game::gameStarter>()) eng::Scene::main().destroy(starter);
-    eng::Scene::main().flush_destroys();
+    boot_first_scene({.world = true});
     LoadTables();
     game::userData::set_loaded(true);
     if (options.tutorialClear) game::userData::data_outgame["IS_TUTORIAL"] = "t";

@@ -10,7 +10,7 @@
 #include "data/prefs.h"
 #include "data/prefs_serializers.h"
 #include "platform/io/prefs.h"
-#include "tests/support/shell.h"
+#include "tests/support/comma_locale.h"
 #include "tests/support/temp_dir.h"
 
 using namespace game;
@@ -80,13 +80,7 @@ TEST_F(Serializers, the_filled_shapes_read_back_what_they_wrote) {
 
 TEST_F(Serializers, floats_are_written_with_a_point_under_a_decimal_comma_locale) {
   // A comma in the C++ global locale always, and in the C locale where one can be made.
-  test::TempDir locales;
-  if (!std::setlocale(LC_ALL, "de_DE.UTF-8") &&
-      test::run_shell("localedef -i de_DE -f UTF-8 " + test::shell_quote(locales.file("de_DE.UTF-8")) +
-                      " >/dev/null 2>&1") == 0) {
-    ::setenv("LOCPATH", locales.path().c_str(), 1);
-    std::setlocale(LC_ALL, "de_DE.UTF-8");
-  }
+  test::set_comma_c_locale();
   struct Comma : std::numpunct<char> {
     char do_decimal_point() const override { return ','; }
   };

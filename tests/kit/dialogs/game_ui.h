@@ -15,6 +15,7 @@
 #include "platform/ui/ui_system.h"
 #include "shell/gameStarter.h"
 #include "shell/register_components.h"
+#include "tests/support/first_scene.h"
 #include "tests/support/fresh_game.h"
 
 namespace test {
@@ -25,17 +26,8 @@ class GameUi {
     fresh_game();
     eng::Audio::reset();
     eng::UiSystem::reset();
-    eng::Screen::set_view(720, 1280, {});
     eng::Resources::set_roots({GAME_ASSETS_DIR});
-    eng::register_ui_components();
-    game::register_components();
-    eng::Scene& scene = eng::Scene::main();
-    scene.set_input_phase([] { eng::UiSystem::dispatch_input(); });
-    eng::Resources::instantiate("scene/main", nullptr);
-    // The boot component would start the whole start-up chain on the first frame.
-    if (eng::GameObject* sys = game::v::trSystem())
-      if (auto* starter = sys->get_component<game::gameStarter>()) scene.destroy(starter);
-    scene.flush_destroys();
+    boot_first_scene({.ui_input = true});
   }
   ~GameUi() {
     fresh_game();

@@ -68,6 +68,8 @@ TEST(Script, StarStarPathsMatchTheFirstActiveNodeEndingWithTheRest) {
   EXPECT_EQ(eng::find_script_path("**/btn"), shown);
   EXPECT_EQ(eng::find_script_path("**/b/btn"), shown);
   EXPECT_EQ(eng::find_script_path("**/tn"), nullptr);
+  EXPECT_EQ(eng::find_script_path("**/ui/b/btn"), shown) << "the rest may reach the root";
+  EXPECT_EQ(eng::find_script_path("**/x/ui/b/btn"), nullptr) << "but not go past it";
   EXPECT_EQ(eng::find_script_path("ui/a/btn"), hidden);
   scene.clear();
 }

@@ -118,8 +118,9 @@ TEST(WorldNavigation, A500AgentCrowdReachesItsDestinationsAroundTheWallWithoutNa
   for (size_t i = 0; i < agents.size(); ++i) ASSERT_TRUE(agents[i]->set_destination(goals[i]));
   for (int f = 0; f < 600; ++f) {
     w.frame(0.1);
-    if (f % 50 == 0)
+    if (f % 50 == 0) {
       for (auto* a : agents) ASSERT_TRUE(finite(a->game_object().world_position()) && finite(a->velocity()));
+    }
   }
   int far = 0;
   for (size_t i = 0; i < agents.size(); ++i) {
