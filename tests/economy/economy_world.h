@@ -41,7 +41,7 @@ inline nlohmann::json edited_rows(const std::string& table, const std::map<std::
 }
 
 struct Edits {
-  std::map<std::string, Row> quest, shop;
+  std::map<std::string, Row> quest = {}, shop = {};
 };
 
 class EconomyWorld : public lobby_test::LobbyWorld {

@@ -301,8 +301,9 @@ TEST(ShopWindow, RowsShowTheTablesTextsAndARowTheTableLacksStaysHidden) {
     EXPECT_EQ(r->find("sprite/icon")->get_component<eng::Image>()->sprite(), "icon/shop/" + id);
     EXPECT_EQ(LobbyWorld::text("window/shop/layout/scrollView/viewport/content/" + id + "/name/t"), game::json_shop::name(id));
     EXPECT_EQ(LobbyWorld::text("window/shop/layout/scrollView/viewport/content/" + id + "/desc/t"), game::json_shop::desc(id));
-    if (game::json_shop::priceType(id) != "ad")
+    if (game::json_shop::priceType(id) != "ad") {
       EXPECT_EQ(LobbyWorld::text("window/shop/layout/scrollView/viewport/content/" + id + "/price/t"), game::json_shop::price(id));
+    }
   }
   EXPECT_EQ(rows, 17);
   Shop::Press_close();

@@ -1,5 +1,6 @@
 // The game's first scene built in-process for tests and benchmarks, without its boot component.
 #pragma once
+#include "kit/v.h"
 #include "platform/app/screen.h"
 #include "platform/core/scene.h"
 #include "platform/res/resources.h"
@@ -7,7 +8,6 @@
 #include "platform/world/world.h"
 #include "shell/gameStarter.h"
 #include "shell/register_components.h"
-#include "shell/v.h"
 
 namespace test {
 
