@@ -96,6 +96,10 @@ result_calls result_calls::defaults() {
       .Post_call = none,
       .Quest_Progress = &::game::Quest_Progress,
       .Tracking_clearMap = [](int id) { debug::show("@ clear map " + tool::StrN(id)); },
+      .Tracking_source =
+          [](const std::string& currency, int amount, const std::string& type, const std::string& id) {
+            debug::show("@ source " + currency + " " + tool::StrN(amount) + " " + type + " " + id);
+          },
       .ChainAds_Check_btnFly = none,
       .Show_rewardResource = &Fx::Show_rewardResource,
       .playtime =
@@ -197,7 +201,7 @@ void Result::SetUI() {
   set_label("layout/info/kill/t_value", tool::StrN(_killCount));
   set_label("layout/t_wave", tool::StrN(maxWave));
   if (eng::Label* d = label("layout/t_desc")) d->game_object().set_active(false);
-  debug::show("@ source GEM " + tool::StrN(gatherGems) + " BATTLE reward");
+  g_calls.Tracking_source("GEM", gatherGems, "BATTLE", "reward");
 }
 
 void Result::Show_btnMoreGem() {
