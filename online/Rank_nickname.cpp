@@ -51,7 +51,9 @@ void Rank_nickname::SetUI() {
   if (eng::Label* l = t_Placeholder.get()) {
     // The nickname may have come from anywhere: drawn as typed.
     l->set_rich_text(false);
-    l->set_text(nanoo::nickname());
+    const std::string name = nanoo::nickname();
+    // An open id given at sign-in is longer than any typed name; the field shows what it holds.
+    l->set_text(name.substr(0, eng::utf8::offset_of(name, kMaxLength)));
   }
 }
 

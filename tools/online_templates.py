@@ -70,7 +70,7 @@ def nickname_field():
 
 
 def rank_window():
-    scroll = lt.scroll("scrollView", rect(anchor_min=[0, 0], anchor_max=[1, 1], pivot=[0.5, 0.5], pos=[0, -26], size=[-30, -560]),
+    scroll = lt.scroll("scrollView", rect(anchor_min=[0, 0], anchor_max=[1, 1], pivot=[0.5, 0.5], pos=[0, -102], size=[-30, -600]),
                        content_children=[{"include": "prefab/ui/rank_item", "name": "item", "active": False}], content_components=lt.vlist(8, 6))
     children = [
         node("t_title", top(-30, [520, 60]), [label(42, INK, bold=True, wrap=False)]),

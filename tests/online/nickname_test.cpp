@@ -121,7 +121,7 @@ TEST_F(Nicknames, AnEmptyEditOrOneTheFilterEmptiesMakesNoCall) {
   edit("!!! ...");
   EXPECT_EQ(w.fake->calls().size(), 0u);
   EXPECT_EQ(nanoo::nickname(), old);
-  EXPECT_EQ(field->t_Placeholder->text(), old);
+  EXPECT_EQ(field->t_Placeholder->text(), old.substr(0, Rank_nickname::kMaxLength)) << "an open id is cut to the field";
 }
 
 TEST_F(Nicknames, OneChangeRunsAtATimeAndTheGuardClearsOnEveryPath) {
