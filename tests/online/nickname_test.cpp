@@ -12,6 +12,7 @@
 #include "online/nanoo_nickname.h"
 #include "online/nanoo_rank.h"
 #include "platform/ui/input_field.h"
+#include "tests/support/log_capture.h"
 #include "tests/online/rank_world.h"
 
 namespace {
@@ -142,6 +143,40 @@ TEST_F(Nicknames, OneChangeRunsAtATimeAndTheGuardClearsOnEveryPath) {
   EXPECT_FALSE(stuck.result());
   EXPECT_FALSE(nanoo_nickname::isChanging);
   EXPECT_EQ(nanoo::nickname(), "First");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NicknameLookups, TheExistsCheckOnlyLogsWhatTheServiceSaid) {
+  RankWorld w;
+  using nlohmann::ordered_json;
+  struct Case {
+    eng::FakeReply reply;
+    const char* line;
+  } cases[] = {
+      {eng::FakeReply::success({{"status", "EXISTS"}}), "nickname already exists"},
+      {eng::FakeReply::success({{"status", "NOT_EXISTS"}}), "nickname not exists"},
+      {eng::FakeReply::failure("30007").with_member("WithdrawalKey", "W-1"), "W-1"},
+      {eng::FakeReply::failure("70002").with_member("BlockKey", "B-2"), "B-2"},
+      {eng::FakeReply::failure("10008").with_member("BlockKey", "B-3"), "B-3"},
+      {eng::FakeReply::failure("500"), "Fail"},
+      {eng::FakeReply::failure("500").without_values(), "Fail"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    test::LogCapture log;
+    w.fake->script(BackendCall::NicknameExists, c.reply);
+    w.finish(nanoo_nickname::IsDuplicateNickname("Somebody"));
+    EXPECT_TRUE(log.has({c.line})) << log.dump();
+  }
+  // The real store answers for a name another install holds, and for one nobody does.
+  test::LogCapture log;
+  w.finish(nanoo_nickname::IsDuplicateNickname(nanoo::nickname()));
+  EXPECT_TRUE(log.has({"nickname already exists"}));
+  const auto got = w.finish(nanoo_nickname::GetNickname());
+  EXPECT_EQ(got, (std::pair<bool, std::string>{true, nanoo::nickname()}));
 }
 
 }  // namespace
