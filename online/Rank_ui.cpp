@@ -130,7 +130,12 @@ void Rank_ui::Refresh() {
   set(t_score, json::strUI(102) + " : " + std::to_string(Rank::score()));
 
   for (auto& [rank, row] : Rank::itemsPool)
-    if (eng::GameObject* o = row.get()) eng::Scene::main().destroy(o);
+    if (eng::GameObject* o = row.get()) {
+      // Gone from path look-ups at once; the destroy itself waits for the frame's end.
+      o->set_name("");
+      o->set_active(false);
+      eng::Scene::main().destroy(o);
+    }
   Rank::itemsPool.clear();
 
   if (eng::GameObject* empty = objEmpty.get()) empty->set_active(Rank::data_total.empty());

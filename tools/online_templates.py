@@ -81,6 +81,8 @@ def rank_window():
         ]),
         node("t_rank", top(-140 - 150, [240, 96], x=-150), [label(40, "#8A3B12", "middle_center", bold=True, wrap=False)]),
         node("t_score", top(-140 - 150, [330, 96], x=140), [label(30, INK, "middle_right", bold=True, wrap=False)]),
+        node("well", rect(anchor_min=[0, 0], anchor_max=[1, 1], pivot=[0.5, 0.5], pos=[0, -102], size=[-20, -590]),
+             [image("ui/list_well")]),
         scroll,
         node("t_empty", rect(pos=[0, -60], size=[600, 80]), [label(28, INK_SOFT)], active=False),
         node("t_desc", rect(anchor_min=[0.5, 0], anchor_max=[0.5, 0], pivot=[0.5, 0], pos=[0, 148], size=[600, 40]),

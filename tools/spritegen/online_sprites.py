@@ -40,6 +40,11 @@ def widgets():
         f'<path d="{rr(6, 6, 628, 84, 14)}" fill="#FFC23D" opacity="0.35"/>',
         f'<path d="{rr(6, 6, 628, 84, 14)}" fill="none" stroke="#E08A00" stroke-width="5"/>',
     ])
+    emit("ui/list_well.svg", 660, 600, "List well: a sunken, darker parchment field under the rows.", [
+        f'<path d="{rr(2, 2, 656, 596, 16)}" fill="#DCCFA6"/>',
+        f'<path d="{rr(2, 2, 656, 596, 16)}" fill="none" stroke="#B9A877" stroke-width="4"/>',
+        f'<path d="M18 8 H642" stroke="#000000" stroke-width="6" opacity="0.12" stroke-linecap="round"/>',
+    ])
     emit("ui/icon_edit.svg", 64, 64, "Pencil: edit the nickname.", [
         f'<path d="M14 50 L18 36 L42 12 L52 22 L28 46 Z" fill="#FFB43A" stroke="{INK}" stroke-width="4" stroke-linejoin="round"/>',
         f'<path d="M42 12 L52 22 L56 18 C58 16 58 13 56 11 L53 8 C51 6 48 6 46 8 Z" fill="#E8706A" stroke="{INK}" stroke-width="4" stroke-linejoin="round"/>',
