@@ -26,22 +26,13 @@
 #include "kit/seam.h"
 #include "kit/states.h"
 #include "kit/tool.h"
+#include "kit/ui_bind.h"
 #include "kit/v.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
-#include "kit/FxQueueManager.h"
-#include "kit/SelfHider_window.h"
-#include "kit/Sound.h"
-#include "kit/config_sys.h"
-#include "kit/debug.h"
-#include "kit/reset_registry.h"
-#include "kit/states.h"
-#include "kit/tool.h"
-#include "kit/ui_bind.h"
-#include "kit/v.h"
 
 namespace game {
 namespace {
@@ -102,6 +93,10 @@ result_calls result_calls::defaults() {
       .Post_call = none,
       .Quest_Progress = &::game::Quest_Progress,
       .Tracking_clearMap = [](int id) { debug::show("@ clear map " + tool::StrN(id)); },
+      .Tracking_source =
+          [](const std::string& currency, int amount, const std::string& type, const std::string& id) {
+            debug::show("@ source " + currency + " " + tool::StrN(amount) + " " + type + " " + id);
+          },
       .ChainAds_Check_btnFly = none,
       .Show_rewardResource = &Fx::Show_rewardResource,
       .playtime =
@@ -197,7 +192,7 @@ void Result::SetUI() {
   set_label("layout/info/kill/t_value", tool::StrN(_killCount));
   set_label("layout/t_wave", tool::StrN(maxWave));
   ui::set_active(tr.get(), "layout/t_desc", false);
-  debug::show("@ source GEM " + tool::StrN(gatherGems) + " BATTLE reward");
+  g_calls.Tracking_source("GEM", gatherGems, "BATTLE", "reward");
 }
 
 void Result::Show_btnMoreGem() {

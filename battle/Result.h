@@ -26,6 +26,8 @@ struct result_calls {
   std::function<void()> Post_call;
   std::function<void(int)> Quest_Progress;
   std::function<void(int)> Tracking_clearMap;
+  // The battle's gems earned: currency, amount, item type and item id.
+  std::function<void(const std::string&, int, const std::string&, const std::string&)> Tracking_source;
   std::function<void()> ChainAds_Check_btnFly;
   std::function<void(const std::string&, int)> Show_rewardResource;
   // The battle play timer's seconds; nullopt when the timer is missing.

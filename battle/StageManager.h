@@ -11,8 +11,8 @@ struct stage_calls {
   std::function<void()> Lobby_Hide = [] {};
   std::function<void()> ChainAds_Check_btnFly = [] {};
   // The analytics hooks of a wave set up and a wave ended.
-  std::function<void()> anal_Tracking_startWave = [] {};
-  std::function<void()> anal_Tracking_endWave = [] {};
+  std::function<void(int mapId, int wave)> anal_Tracking_startWave = [](int, int) {};
+  std::function<void(int mapId, int wave)> anal_Tracking_endWave = [](int, int) {};
 };
 
 class StageManager {

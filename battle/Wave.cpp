@@ -75,7 +75,7 @@ void Wave::New() {
   Result::maxWave = 1;
   Hud::Hide_btnNextWave();
   Set_wave();
-  StageManager::calls().anal_Tracking_startWave();
+  StageManager::calls().anal_Tracking_startWave(userData::selectedMapId(), levelId);
 }
 
 void Wave::Set_wave() {
@@ -149,13 +149,13 @@ void Wave::Spawn(int unitId, float interval, int targetCount) {
 }
 
 void Wave::Next() {
-  StageManager::calls().anal_Tracking_endWave();
+  StageManager::calls().anal_Tracking_endWave(userData::selectedMapId(), levelId);
   if (levelId + 1 < json_map::max_wave(userData::selectedMapId())) {
     ++levelId;
     Result::maxWave = levelId + 1;
     Set_wave();
     Sound::Playsfx("newWave");
-    StageManager::calls().anal_Tracking_startWave();
+    StageManager::calls().anal_Tracking_startWave(userData::selectedMapId(), levelId);
   } else {
     StageManager::Clear();
   }

@@ -20,6 +20,8 @@ namespace game {
 namespace {
 
 userData_calls g_calls = userData_calls::defaults();
+// What the composition root installed; Reset returns to it.
+userData_calls g_installed = userData_calls::defaults();
 
 
 // Waits between reads of a player's slot that could not be read, in unscaled seconds.
@@ -105,6 +107,10 @@ userData_calls userData_calls::defaults() {
 }
 
 userData_calls& userData::calls() { return g_calls; }
+void userData::install_calls(userData_calls c) {
+  g_installed = c;
+  g_calls = std::move(c);
+}
 
 void userData::Load_sys() {
   if (prefs::Is(KEY_DATA_SYS)) {
@@ -291,7 +297,7 @@ void userData::Reset() {
   data_ingame.clear();
   data_timestamp.clear();
   loaded_ = false;
-  g_calls = userData_calls::defaults();
+  g_calls = g_installed;
 }
 
 }  // namespace game

@@ -242,6 +242,8 @@ class userData {
   static void AddCampId_rewarded_collection(int id) { userData_ingame::AddCampId_rewarded_collection(id); }
 
   static userData_calls& calls();
+  // The composition root adds the calls into other layers; Reset returns to them.
+  static void install_calls(userData_calls c);
   // Empty sections, not loaded, default calls.
   static void Reset();
 

@@ -34,6 +34,7 @@ double settings::backend_timeout_s;
 double settings::signin_retry_s;
 std::string settings::table_host;
 std::string settings::help_url;
+std::string settings::analytics_project_key;
 double settings::table_connect_timeout_s;
 double settings::table_head_timeout_s;
 double settings::table_get_timeout_s;
@@ -47,6 +48,7 @@ void settings::Reset() {
   backend_timeout_s = 10;
   signin_retry_s = 20;
   help_url = "https://korveland.example/help";
+  analytics_project_key = "5d1f0c3a9b7e42c68a0f3e9d2b4c7a61";
   table_host = file_url(std::string(GAME_ASSETS_DIR) + "/tables");
   table_connect_timeout_s = 3;
   table_head_timeout_s = 3;

@@ -24,11 +24,14 @@ struct settings {
   // 1 MB); a longer download is stopped. JSON nested deeper than table_max_depth is refused.
   static std::int64_t table_max_bytes;
   static int table_max_depth;
-  // Seconds the sign-in and nickname calls wait for the backend; one that runs out fails.
+  // Seconds every backend call waits for its answer; one that runs out fails.
   static double backend_timeout_s;
   // How long a failing guest sign-in is retried, with growing pauses, before the player is told
   // and asked whether to retry or go on; 0 asks after the first failure.
   static double signin_retry_s;
+  // The analytics project's key, 32 lower-case hexadecimal characters; a secret of the build,
+  // never logged or shown in clear.
+  static std::string analytics_project_key;
   // The help pages the settings window opens.
   static std::string help_url;
 

@@ -78,7 +78,11 @@
 #include "lobby/MyResearch.h"
 #include "lobby/MyResearch_tree.h"
 #include "online/Dialog_login.h"
+#include "online/Rank.h"
+#include "online/anal.h"
+#include "online/anal_amplitude.h"
 #include "online/nanoo.h"
+#include "online/nanoo_nickname.h"
 #include "shell/Ingame.h"
 #include "shell/Setting.h"
 #include "shell/Title.h"
@@ -177,6 +181,10 @@ void register_services() {
       // Online services and the developer console.
       {"nanoo", &nanoo::Reset},
       {"Dialog_login", &Dialog_login::Reset},
+      {"nanoo_nickname", &nanoo_nickname::Reset},
+      {"Rank", &Rank::Reset},
+      {"anal", &anal::Reset},
+      {"anal_amplitude", &anal_amplitude::Reset},
       {"cheat", &cheat::Reset},
       // The shell.
       {"states_startup", &states_startup::Reset},

@@ -32,7 +32,9 @@
 #include "lobby/Lobby_leader.h"
 #include "online/Dialog_login.h"
 #include "online/Dialog_privacy.h"
+#include "online/Rank.h"
 #include "online/anal.h"
+#include "online/nanoo_rank.h"
 #include "platform/core/task.h"
 #include "shell/Ingame.h"
 #include "shell/Setting.h"
@@ -64,7 +66,7 @@ void install_seams() {
   Tutorial::install_calls({
       .Units_PauseMoving = [] { Units::PauseMoving(); },
       .Units_Set_unselectUnitAll = [] {},
-      .anal_TutorialEnd = [] { debug::show("anal. tutorial end"); },
+      .anal_TutorialEnd = &anal::Tracking_endTutorial,
       .CoinMaker_Ensure =
           [] {
             eng::GameObject* sys = v::trSystem();
@@ -94,6 +96,10 @@ void install_seams() {
   result_calls result = result_calls::defaults();
   result.Lobby_Show = [] { eng::spawn(Lobby::Show()); };
   result.ChainAds_Check_btnFly = &ChainAds::Check_btnFly;
+  result.Rank_Post = [] { eng::spawn(Rank::Post()); };
+  result.Post_call = [] { eng::spawn(nanoo_rank::Post_call()); };
+  result.Tracking_clearMap = &anal::Tracking_clearMap;
+  result.Tracking_source = &anal::Tracking_source;
   Result::install_calls(std::move(result));
 
   hud_calls hud = hud_calls::defaults();
@@ -101,12 +107,14 @@ void install_seams() {
   hud.Dialog_collection_Show = &Dialog_collection::Show;
   hud.Lobby_leader_Hide_tip_ideaPiece = &Lobby_leader::Hide_tip_ideaPiece;
   Bank::install_calls({.Shop_Show = &Shop::Show});
+  Shop::install_calls({.nanoo_rank_Post_dia_usage = [] { eng::spawn(nanoo_rank::Post_dia_usage()); }});
 
   hud.Shop_Show = &Shop::Show;
   hud.Quest_Show = &Quest::Show;
   hud.Bank_Show = [] { eng::spawn(Bank::Show()); };
   hud.Fund_Show = &Fund::Show;
   hud.Pass_Show = &Pass::Show;
+  hud.Rank_Show = &Rank::Show;
   Hud::install_calls(std::move(hud));
 
   lobby_calls lobby = lobby_calls::defaults();
@@ -118,6 +126,7 @@ void install_seams() {
   lobby.Fund_Check_new = &Fund::Check_new;
   lobby.Pass_Check_new = &Pass::Check_new;
   lobby.Bank_Check_new = &Bank::Check_new;
+  lobby.anal_Tracking_endLevel = &anal::Tracking_endLevel;
   Lobby::install_calls(std::move(lobby));
 
   finishResearch_calls finish = finishResearch_calls::defaults();
@@ -127,6 +136,12 @@ void install_seams() {
   Dialog_login_calls login = Dialog_login_calls::defaults();
   login.states_Prepare = &states::Prepare;
   Dialog_login::install_calls(std::move(login));
+
+  Rank::install_calls({.averageAge = &Lobby_leader::averageAge});
+
+  userData_calls save = userData_calls::defaults();
+  save.nanoo_rank_Post_playtime = [] { eng::spawn(nanoo_rank::Post_playtime()); };
+  userData::install_calls(std::move(save));
 }
 
 }  // namespace game

@@ -32,6 +32,28 @@ int refused(std::ostream& err, const std::string& what, const BackendResult& r) 
   return 1;
 }
 
+// One field of a board line: the separators and the escape itself written out, so a record id or
+// extra data from a player cannot break the line apart.
+std::string field(const std::string& s) {
+  std::string out;
+  for (char c : s) {
+    if (c == '\t') out += "\\t";
+    else if (c == '\n') out += "\\n";
+    else if (c == '\r') out += "\\r";
+    else if (c == '\\') out += "\\\\";
+    else out += c;
+  }
+  return out;
+}
+
+std::string score_text(double score) {
+  if (std::trunc(score) == score && std::fabs(score) < 9.0e15) return std::to_string(static_cast<std::int64_t>(score));
+  std::ostringstream s;
+  s.precision(17);
+  s << score;
+  return s.str();
+}
+
 int usage(std::ostream& err, const std::string& problem) {
   err << problem << "\n" << backend_command_usage();
   return 2;
@@ -46,7 +68,8 @@ std::string backend_command_usage() {
          "  force-save FILE              put FILE's text in the slot savedata_force\n"
          "  credit-diamond N             add N to the operator diamond credit (DD)\n"
          "  coupon-add CODE ITEM COUNT   add an item to a coupon\n"
-         "  slot KEY                     print a storage slot's text\n";
+         "  slot KEY                     print a storage slot's text\n"
+         "  board ID                     print a leaderboard as RANK, RECORD ID, SCORE, EXTRA (tab-separated)\n";
 }
 
 int run_backend_command(const std::string& db_path, const std::vector<std::string>& args, std::ostream& out,
@@ -58,7 +81,8 @@ int run_backend_command(const std::string& db_path, const std::vector<std::strin
     size_t args;
   };
   static const Arity kCommands[] = {{"account", 0},        {"wallet", 0},     {"force-save", 1},
-                                    {"credit-diamond", 1}, {"coupon-add", 3}, {"slot", 1}};
+                                    {"credit-diamond", 1}, {"coupon-add", 3}, {"slot", 1},
+                                    {"board", 1}};
   const Arity* known = nullptr;
   for (const auto& c : kCommands)
     if (cmd == c.name) known = &c;
@@ -101,6 +125,14 @@ int run_backend_command(const std::string& db_path, const std::vector<std::strin
     err << "no usable backend store at " << db_path << ": "
         << (store.down_reason().empty() ? std::string("unknown reason") : store.down_reason()) << "\n";
     return 1;
+  }
+  if (cmd == "board") {
+    BackendResult r = store.leaderboard_range(args[1], 0, std::numeric_limits<int>::max());
+    if (!r.ok()) return refused(err, "board", r);
+    for (const auto& item : r.values["Items"])
+      out << item["Rank"].get<std::int64_t>() << "\t" << field(item["RecordId"].get<std::string>()) << "\t"
+          << score_text(item["Score"].get<double>()) << "\t" << field(item["ExtraData"].get<std::string>()) << "\n";
+    return 0;
   }
   if (cmd == "coupon-add") {
     if (!store.coupon_add(args[1], args[2], count)) {

@@ -14,6 +14,9 @@ namespace eng {
 //   credit-diamond N             adds N to the operator credit (code "DD"), prints "DD AMOUNT"
 //   coupon-add CODE ITEM COUNT   adds an item to a coupon's grant
 //   slot KEY                     prints the slot's text as stored
+//   board ID                     prints every record of the board, best first, one a line:
+//                                rank, record id, score and extra data separated by tabs (a tab,
+//                                a line break or a backslash in a text is written \t, \n, \\)
 // Returns 0 on success, 1 when the store refuses or fails, 2 on a usage error (message on `err`).
 int run_backend_command(const std::string& db_path, const std::vector<std::string>& args, std::ostream& out,
                         std::ostream& err);

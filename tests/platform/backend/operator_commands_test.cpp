@@ -126,6 +126,27 @@ TEST_F(OperatorCommandsTest, CouponAddFillsTheTableTheGameRedeemsFrom) {
   EXPECT_EQ(used->values["Items"], nlohmann::ordered_json::parse(R"([{"ItemCode":"1001","ItemCount":3.0}])"));
 }
 
+TEST_F(OperatorCommandsTest, BoardPrintsEveryRecordBestFirstWithItsTextsKeptOnOneLine) {
+  const std::string board = "pelvox-leaderboard-test";
+  Run empty = run({"board", board});
+  EXPECT_EQ(empty.code, 0) << empty.err;
+  EXPECT_EQ(empty.out, "");
+
+  auto b = game();
+  auto post = [&](const std::string& id, double score, const std::string& extra) {
+    ASSERT_TRUE(run_backend_call([&](BackendCallback cb) { b->leaderboard_record(board, id, score, extra, cb); })->ok());
+  };
+  post("low", 10, "0_-5500_KR");
+  post("tab\there", 2310, "line\nbreak");
+  post("half", 7.5, "back\\slash");
+  EXPECT_EQ(run({"board", board}).out,
+            "1\ttab\\there\t2310\tline\\nbreak\n"
+            "2\tlow\t10\t0_-5500_KR\n"
+            "3\thalf\t7.5\tback\\\\slash\n");
+  EXPECT_EQ(run({"board", "another"}).out, "");
+  EXPECT_EQ(run({"board"}).code, 2);
+}
+
 TEST_F(OperatorCommandsTest, BadCommandsAreRefusedWithAMessageAndAnExitCode) {
   struct Case {
     std::vector<std::string> args;
