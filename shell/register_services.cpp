@@ -43,6 +43,10 @@
 #include "data/userData.h"
 #include "data/userData_que_resource.h"
 #include "devtools/cheat.h"
+#include "economy/ChainAds.h"
+#include "economy/Dialog_attendance.h"
+#include "economy/ads.h"
+#include "economy/tovel.h"
 #include "kit/Dialog.h"
 #include "kit/Dialog_notice.h"
 #include "kit/Dialog_submit.h"
@@ -72,6 +76,8 @@
 #include "lobby/MyResearch.h"
 #include "lobby/MyResearch_tree.h"
 #include "online/Dialog_login.h"
+#include "online/Dialog_privacy.h"
+#include "online/Postbox.h"
 #include "online/nanoo.h"
 #include "shell/Ingame.h"
 #include "shell/Setting.h"
@@ -161,9 +167,16 @@ void register_services() {
       {"MyResearch_tree", &MyResearch_tree::Reset},
       {"Dialog_finishResearch", &Dialog_finishResearch::Reset},
       {"Dialog_collection", &Dialog_collection::Reset},
+      // The economy.
+      {"ChainAds", &ChainAds::Reset},
+      {"Dialog_attendance", &Dialog_attendance::Reset},
+      {"ads", &ads::Reset},
+      {"tovel", &tovel::Reset},
       // Online services and the developer console.
       {"nanoo", &nanoo::Reset},
       {"Dialog_login", &Dialog_login::Reset},
+      {"Dialog_privacy", &Dialog_privacy::Reset},
+      {"Postbox", &Postbox::Reset},
       {"cheat", &cheat::Reset},
       // The shell.
       {"states_startup", &states_startup::Reset},
