@@ -103,6 +103,7 @@ eng::Task<void> Dialog_attendance::SetUI() {
   if (!tr) co_return;
   set_text(tr.get(), "layout/label/t_title", json::strUI(318));
   set_text(tr.get(), "layout/t_desc", json::strUI(317));
+  ui::set_label(tr.get(), "layout/btns/btn_close/t", json::strUI(91));
   const std::vector<int> days = userData::Get_attendanceDays();
   const int count = static_cast<int>(days.size());
   for (const auto& [id, item] : items) {

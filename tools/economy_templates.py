@@ -25,18 +25,24 @@ def at(x, y, w, h):
     return rect(pos=[x, y], size=[w, h])
 
 
+def corner_close(panel_w, panel_h, panel_y=0):
+    """The round close button at the dialog's root, over the top right corner of its panel."""
+    return node("btn_close", rect(pos=[panel_w / 2 - 34, panel_y + panel_h / 2 - 34], size=[92, 92]),
+                [image("ui/btn_round_red", raycast=True), BUTTON],
+                [node("icon", rect(pos=[0, 2], size=[50, 50]), [image("ui/icon_close", preserve=True)])])
+
+
 def dialog_chainAds():
     """The gift dialog: a small panel with the gift's amount, a claim pill and a close pill."""
     return node("dialog_chainAds", rect(fill=True), [image(color=DIM, raycast=True)], [
         node("layout", at(0, 40, 600, 620), [image("ui/panel_popup")], [
-            close_corner(),
             node("t_title", top(-40, [480, 60]), [label(40, INK, bold=True, wrap=False)]),
             node("t_desc", top(-104, [500, 70]), [label(24, INK_SOFT)]),
             node("reward", at(0, 20, 240, 240), None, [
                 node("item", rect(fill=True), [image("ui/slot_reward")], [
-                    node("icon", at(0, 20, 150, 150), [image("ui/icon_gift", preserve=True)]),
-                    node("gem", at(58, -56, 56, 56), [image("ui/icon_gem", preserve=True)]),
-                    node("t_amount", at(-20, -80, 150, 50), [label(38, INK, bold=True, wrap=False)])])]),
+                    node("icon", at(0, 26, 140, 140), [image("ui/icon_gift", preserve=True)]),
+                    node("gem", at(64, -64, 52, 52), [image("ui/icon_gem", preserve=True)]),
+                    node("t_amount", at(-16, -64, 150, 50), [label(36, INK, bold=True, wrap=False)])])]),
             node("btns", rect(anchor_min=[0.5, 0], anchor_max=[0.5, 0], pivot=[0.5, 0], pos=[0, 36], size=[540, 100]), None, [
                 pill("btn_cancel", at(-140, 0, 240, 100), "ui/btn_grey"),
                 node("btn_get", at(140, 0, 240, 100), [image("ui/btn_green", raycast=True), BUTTON], [
@@ -44,6 +50,7 @@ def dialog_chainAds():
                         node("t", rect(fill=True, pos=[0, 3], size=[-20, -14]), [label(32, "#FFFFFF", bold=True, wrap=False)])])]),
             ]),
         ]),
+        corner_close(600, 620, 40),
     ])
 
 
@@ -93,19 +100,20 @@ def dialog_attendance():
          "constraint_count": 4, "child_alignment": "upper_center"}], [day_item(i) for i in range(7)])
     return node("dialog_attendance", rect(fill=True), [image(color=DIM, raycast=True)], active=False, children=[
         node("layout", at(0, 0, 690, 820), [image("ui/panel_window")], [
-            close_corner(),
             node("label", top(-28, [520, 70]), None, [node("t_title", rect(fill=True), [label(42, INK, bold=True, wrap=False)])]),
             node("t_desc", top(-104, [600, 64]), [label(24, INK_SOFT)]),
             items,
             node("btns", rect(anchor_min=[0.5, 0], anchor_max=[0.5, 0], pivot=[0.5, 0], pos=[0, 30], size=[280, 100]), None, [
                 pill("btn_close", rect(fill=True), "ui/btn_grey")]),
         ]),
+        corner_close(690, 820),
     ])
 
 
 def cheat_help():
     """The console: a dark strip at the top with the input line and the command list."""
-    return node("cheatHelp", rect(anchor_min=[0, 1], anchor_max=[1, 1], pivot=[0.5, 1], pos=[0, -20], size=[-40, 560]),
+    # Shown as a layout (offsets zeroed), so the anchors alone give its area: the top 60 %.
+    return node("cheatHelp", rect(anchor_min=[0, 0.4], anchor_max=[1, 1], pivot=[0.5, 1]),
                 [image(color=[0.05, 0.06, 0.04, 0.88], raycast=True)], active=False, children=[
         node("t_input", rect(anchor_min=[0, 1], anchor_max=[1, 1], pivot=[0.5, 1], pos=[0, -14], size=[-32, 54]),
              [label(30, "#B8FF8A", "middle_left", bold=True, wrap=False), {"type": "fontFixer"}]),

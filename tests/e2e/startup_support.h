@@ -246,8 +246,12 @@ struct InProcessRun {
 // The whole game in this process, as the binary runs it: headless, seed 11, English, the tables
 // and the clock from `host`. `watch` gets a scene root of its own for components that observe
 // the run. The game's and the engine's global state are fresh before and after.
+// `extra_roots` are searched before the assets (a fixture's build configuration); `view` is the
+// headless output size.
 inline InProcessRun run_game_in_process(const std::string& data_dir, const std::string& script, const TableServer& host,
-                                        const std::function<void(eng::GameObject& watch)>& watch = {}) {
+                                        const std::function<void(eng::GameObject& watch)>& watch = {},
+                                        const std::vector<std::string>& extra_roots = {},
+                                        std::pair<int, int> view = {720, 1280}) {
   fresh_game();
   InProcessRun run;
   {
@@ -260,6 +264,9 @@ inline InProcessRun run_game_in_process(const std::string& data_dir, const std::
     opts.data_dir = data_dir;
     opts.script = script;
     opts.seed = 11;
+    opts.extra_roots = extra_roots;
+    opts.view_width = view.first;
+    opts.view_height = view.second;
     run.exit_code = eng::run_game(opts, [&] {
       game::boot();
       eng::GameObject* root = eng::Scene::main().create("e2e_watch");
