@@ -134,11 +134,13 @@ eng::Task<void> ChainAds::Get_reward() {
   userData_outgame::set_levelId_chainAds(in_ladder(level + 1) ? level + 1 : -1);
   TimeManager_stamp::CheckReward_chainAd();
   userData::Save();
+  // The button goes with the rung: a dialog closed during the credit cannot be reopened from it
+  // before the next cooldown has run.
+  Hide_btnFly();
   if (amount > 0) {
     co_await Resource::Increase(currency, amount);
     Fx::Show_rewardResource(currency, amount);
   }
-  Hide_btnFly();
   Hide();
 }
 

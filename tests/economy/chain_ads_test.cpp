@@ -137,6 +137,8 @@ TEST_F(ChainGifts, ADoubleTapOnGetPaysOneRung) {
 TEST_F(ChainGifts, AMidnightResetDuringTheGrantIsKept) {
   daily();
   later(300);
+  ChainAds::Check_btnFly();
+  ASSERT_TRUE(button_shown());
   // The wallet answers slowly, so the grant is still waiting when the new day's check runs.
   for (auto call : {eng::BackendCall::WalletGet, eng::BackendCall::WalletGetAll, eng::BackendCall::WalletCharge})
     w.fake->set_reply(call, eng::FakeReply::delegate().after_frames(30));
@@ -145,6 +147,7 @@ TEST_F(ChainGifts, AMidnightResetDuringTheGrantIsKept) {
   w.frames(3);
   ASSERT_TRUE(ChainAds::ob) << "the grant still waits for the wallet";
   EXPECT_EQ(userData_outgame::levelId_chainAds(), 1) << "the rung is marked before the credit";
+  EXPECT_FALSE(button_shown()) << "the button goes with the rung, before the credit";
   at(test::utc(2027, 3, 10, 0, 1));
   daily();
   ASSERT_TRUE(w.frames_until([] { return !ChainAds::ob; }));
