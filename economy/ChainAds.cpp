@@ -56,9 +56,12 @@ float ChainAds::GetRewardCooltime(int) { return 300.0f; }
 eng::Task<void> ChainAds::CheckInitializeDaily() {
   const bool today = co_await TimeManager_stamp::IsCheckedToday_chainAd();
   if (!today) {
+    // The reset is stored with the model's next save: lost with a crash before it, it only
+    // runs again at the next check, with the same outcome. A save here would write the local
+    // file at every start's title.
     userData_outgame::Clear_levelId_chainAds();
-    TimeManager_stamp::CheckReward_chainAd();
-    TimeManager_stamp::CheckToday_chainAd();
+    TimeManager_stamp::Mark(kRewarded);
+    TimeManager_stamp::Mark("LASTTIME_CHECKED_CHAINAD");
   }
   Check_btnFly();
 }

@@ -1,5 +1,7 @@
 #include "platform/ads/ad_sdk.h"
 
+#include "platform/core/dispatch.h"
+
 namespace eng {
 namespace {
 
@@ -54,12 +56,16 @@ void EmbeddedAdSdk::set_simple_mode(bool on) {
     if (!on || started_) return;
     started_ = true;
   }
-  spawn([this] {
+  // The start answers through the main-thread queue, on the next frame: a run repeats itself
+  // frame for frame. Events raised on command may come from any thread.
+  Dispatch::post([weak = weak_from_this()] {
+    std::shared_ptr<EmbeddedAdSdk> self = weak.lock();
+    if (!self) return;
     JsonCallback init, attr;
     {
-      std::lock_guard lock(mutex_);
-      init = init_success_;
-      attr = attribution_;
+      std::lock_guard lock(self->mutex_);
+      init = self->init_success_;
+      attr = self->attribution_;
     }
     if (init) init(init_result());
     if (attr) attr(attribution());

@@ -45,10 +45,10 @@ class AdSdk {
   virtual void set_simple_mode(bool on) = 0;
 };
 
-// Runs in the process: on start it answers the initialisation and the attribution from a thread
-// of its own, and it raises any listener event on command, from a new thread or the caller's.
-// It shows no video.
-class EmbeddedAdSdk : public AdSdk {
+// Runs in the process: on start it answers the initialisation and the attribution on the next
+// frame, and it raises any listener event on command, from a new thread or the caller's. It
+// shows no video.
+class EmbeddedAdSdk : public AdSdk, public std::enable_shared_from_this<EmbeddedAdSdk> {
  public:
   ~EmbeddedAdSdk() override;
 
