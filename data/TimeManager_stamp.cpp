@@ -15,8 +15,12 @@ eng::Task<bool> is_today(std::string key) {
 }  // namespace
 
 void TimeManager_stamp::Check(std::string_view key) {
-  userData::data_timestamp.insert_or_assign(std::string(key), StampTime::from(time::now()));
+  Mark(key);
   userData::Save();
+}
+
+void TimeManager_stamp::Mark(std::string_view key) {
+  userData::data_timestamp.insert_or_assign(std::string(key), StampTime::from(time::now()));
 }
 
 int TimeManager_stamp::leftSec(std::string_view key, float coolSec) {

@@ -11,6 +11,8 @@ class TimeManager_stamp {
  public:
   // Stamps `key` with the server clock's now and saves the model.
   static void Check(std::string_view key);
+  // Stamps `key` with now, saved with the model's next save.
+  static void Mark(std::string_view key);
   // Whole seconds until the stamp plus `coolSec` (fraction dropped toward zero): positive while the
   // cooldown runs. A key without a stamp is first stamped one day ago, without saving.
   static int leftSec(std::string_view key, float coolSec);

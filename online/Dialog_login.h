@@ -25,19 +25,69 @@ struct Dialog_login_calls {
   static Dialog_login_calls defaults();
 };
 
+class InputText_email;
+class InputText_password;
+
 class Dialog_login {
  public:
   static constexpr const char* tr_path = "dialog_login";
   static constexpr const char* kWaitingText = "GUEST SIGN IN\nWait Please...";
+  static constexpr const char* kAutoLogin = "is_auto_login";
 
-  static inline eng::Ref<eng::GameObject> tr;
+  static inline eng::Ref<eng::GameObject> tr, trLayout, trLogin;
+  static inline eng::Ref<eng::GameObject> trSigned, trUnsigned, trInputbox, trCheckboxPrivacy, trCheckboxAutoLogin,
+      tr_login_id;
+  static inline bool isCheckedPrivacy = false;
+  static inline eng::Ref<InputText_email> inputEmail;
+  static inline eng::Ref<InputText_password> inputPassword, inputPassword2;
+  static inline int dia_legacy = 0;
+  static inline std::string nickname_legacy, history_openid_legacy, openId_legacy;
   // The caller's tag given to Show ("title"); kept, not read.
   static inline std::string from;
   // True while a sign-in runs; the form's buttons do nothing meanwhile.
   static inline bool isProcess = false;
 
-  // Finds the dialog under the UI root and hides it; it stays hidden for the run.
+  // Binds the form on first use, then hides the dialog; it stays hidden for the run.
   static void Pre();
+  // Finds the nodes, puts an input component on each of the three fields (keeping a reference to
+  // each, whether it was there or not) and wires the form's buttons. Once per binding.
+  static void Bind();
+  static void Hide();
+  static void Press_close() { Hide(); }
+
+  static bool is_auto_login();
+  static void set_is_auto_login(bool on);
+
+  // The form. None of it is on a live path: the dialog is never shown.
+  static void SetUI_new();
+  static void Press_guest();
+  // Signs in as a guest again; the start-up chain is never entered a second time.
+  static eng::Task<void> Press_guest_checked();
+  static void Press_signIn();
+  static void Press_signUp();
+  static void Press_signOut();
+  static eng::Task<void> SignOut();
+  // Checks the fields in order and stops at the first problem, shown as a notice.
+  static void Press_commit();
+  static void Press_cancel() {}
+  static void Press_privacy();
+  static void Press_checkAgreePrivacy();
+  static void Press_checkAutoLogin();
+  static void SetUI_inputbox_signIn();
+  static void SetUI_inputbox_signUp();
+  static void SetUI_checkboxPrivacy();
+  static void SetUI_checkboxAutoLogin();
+  static void Reset_input();
+  // Logs the code and shows its notice ("70002", a banned player, only logs).
+  static void CheckErrorCode(const std::string& errorCode);
+  static void Press_exit();
+  static void Quit();
+  static void Init_userinfo();
+
+  // Not defined for this game yet: they finish at once.
+  static eng::Task<void> Set_signIn_email(std::string email, std::string password);
+  static eng::Task<void> Set_signUp(std::string email, std::string password);
+  static eng::Task<void> Set_signOut();
   // Stores `from` and starts the guest sign-in without showing the dialog; returns at the
   // sign-in's first wait.
   static void Show(std::string_view from);

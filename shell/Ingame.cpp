@@ -136,7 +136,7 @@ void Ingame::Ready() {
   states::OnLoad_system.raise();
   Title::Show();
   if (eng::GameObject* battle = v::trIngame()) battle->transform().position = {0, 0};
-  ChainAds::CheckInitializeDaily();
+  eng::spawn(ChainAds::CheckInitializeDaily());
 }
 
 BackKeyAction Ingame::ChooseBackKeyAction(const std::vector<std::string>& opened, bool hideAllHasListeners,

@@ -4,6 +4,7 @@
 #include "kit/fontFixer.h"
 #include "kit/self_timers.h"
 #include "lobby/Dialog_collection.h"
+#include "online/Gdpr.h"
 #include "platform/res/resources.h"
 #include "shell/Splash.h"
 #include "shell/gameStarter.h"
@@ -17,6 +18,7 @@ void register_components() {
   register_self_timers();
   register_battle_components();
   eng::ComponentRegistry::add<identifier_collectionItem>("identifier_collectionItem");
+  eng::ComponentRegistry::add<Gdpr>("Gdpr");
 }
 
 }  // namespace game

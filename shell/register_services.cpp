@@ -45,10 +45,14 @@
 #include "devtools/cheat.h"
 #include "economy/Bank.h"
 #include "economy/Bank_input.h"
+#include "economy/ChainAds.h"
+#include "economy/Dialog_attendance.h"
 #include "economy/Fund.h"
 #include "economy/Pass.h"
 #include "economy/Quest.h"
 #include "economy/Shop.h"
+#include "economy/ads.h"
+#include "economy/tovel.h"
 #include "kit/Dialog.h"
 #include "kit/Dialog_notice.h"
 #include "kit/Dialog_submit.h"
@@ -78,6 +82,8 @@
 #include "lobby/MyResearch.h"
 #include "lobby/MyResearch_tree.h"
 #include "online/Dialog_login.h"
+#include "online/Dialog_privacy.h"
+#include "online/Postbox.h"
 #include "online/Rank.h"
 #include "online/anal.h"
 #include "online/anal_amplitude.h"
@@ -178,6 +184,10 @@ void register_services() {
       {"Bank_input", &Bank_input::Reset},
       {"Fund", &Fund::Reset},
       {"Pass", &Pass::Reset},
+      {"ChainAds", &ChainAds::Reset},
+      {"Dialog_attendance", &Dialog_attendance::Reset},
+      {"ads", &ads::Reset},
+      {"tovel", &tovel::Reset},
       // Online services and the developer console.
       {"nanoo", &nanoo::Reset},
       {"Dialog_login", &Dialog_login::Reset},
@@ -185,6 +195,8 @@ void register_services() {
       {"Rank", &Rank::Reset},
       {"anal", &anal::Reset},
       {"anal_amplitude", &anal_amplitude::Reset},
+      {"Dialog_privacy", &Dialog_privacy::Reset},
+      {"Postbox", &Postbox::Reset},
       {"cheat", &cheat::Reset},
       // The shell.
       {"states_startup", &states_startup::Reset},

@@ -8,11 +8,14 @@
 #include "battle/Hud_ui.h"
 #include "battle/Result.h"
 #include "battle/StageManager.h"
+#include "battle/Unit.h"
+#include "battle/Unit_var.h"
 #include "battle/Units.h"
 #include "data/Resource.h"
 #include "data/json.h"
 #include "data/json_tutorial.h"
 #include "data/userData.h"
+#include "devtools/cheat.h"
 #include "economy/Bank.h"
 #include "economy/ChainAds.h"
 #include "economy/Dialog_attendance.h"
@@ -38,6 +41,7 @@
 #include "platform/core/task.h"
 #include "shell/Ingame.h"
 #include "shell/Setting.h"
+#include "shell/Title.h"
 
 namespace game {
 
@@ -50,7 +54,7 @@ void install_seams() {
       .selectedMapId = [] { return userData::selectedMapId(); },
       .userData_Save = [] { userData::Save(); },
       .Ingame_SaveProgress = [] { Ingame::SaveProgress(); },
-      .ChainAds_CheckInitializeDaily = [] { ChainAds::CheckInitializeDaily(); },
+      .ChainAds_CheckInitializeDaily = [] { eng::spawn(ChainAds::CheckInitializeDaily()); },
       .Quest_Progress = [](int id) { Quest::Progress(id); },
       .Bank_Check_new = [] { Bank::Check_new(); },
   });
@@ -105,6 +109,7 @@ void install_seams() {
   hud_calls hud = hud_calls::defaults();
   hud.Setting_Show = &Setting::Show;
   hud.Dialog_collection_Show = &Dialog_collection::Show;
+  hud.Dialog_attendance_Show = [] { eng::spawn(Dialog_attendance::Show()); };
   hud.Lobby_leader_Hide_tip_ideaPiece = &Lobby_leader::Hide_tip_ideaPiece;
   Bank::install_calls({.Shop_Show = &Shop::Show});
   Shop::install_calls({.nanoo_rank_Post_dia_usage = [] { eng::spawn(nanoo_rank::Post_dia_usage()); }});
@@ -121,7 +126,7 @@ void install_seams() {
   lobby.Ingame_Continue = &Ingame::Continue;
   lobby.Hud_ui_Set_forLobby = &Hud_ui::Set_forLobby;
   lobby.Hud_Hide_btnRank = &Hud::Hide_btnRank;
-  lobby.Dialog_attendance_Check_new = &Dialog_attendance::Check_new;
+  lobby.Dialog_attendance_Check_new = [] { eng::spawn(Dialog_attendance::Check_new()); };
   lobby.Quest_Check_new = &Quest::Check_new;
   lobby.Fund_Check_new = &Fund::Check_new;
   lobby.Pass_Check_new = &Pass::Check_new;
@@ -131,7 +136,29 @@ void install_seams() {
 
   finishResearch_calls finish = finishResearch_calls::defaults();
   finish.Setting_Show = &Setting::Show;
+  finish.cheat_isCheat = [] { return cheat::isCheat; };
   Dialog_finishResearch::install_calls(std::move(finish));
+
+  cheat::install_calls({
+      .Make_newUnit = [](int team, int id) { return Units::Make_newUnit(team, id) != nullptr; },
+      .Heal_allies =
+          [] {
+            for (auto& [uid, u] : Units::pool_ally)
+              if (u && u->var) u->var->set_hp(u->var->hp_max());
+          },
+      .Set_allies_hp =
+          [](float hp) {
+            for (auto& [uid, u] : Units::pool_ally)
+              if (u && u->var) u->var->set_hp(hp);
+          },
+      .coin = &StageManager::coin,
+      .set_coin = &StageManager::set_coin,
+  });
+
+  Dialog_privacy::install_calls({
+      .Title_OnHide = &Title::OnHide,
+      .Lobby_Show = [] { eng::spawn(Lobby::Show()); },
+  });
 
   Dialog_login_calls login = Dialog_login_calls::defaults();
   login.states_Prepare = &states::Prepare;

@@ -51,7 +51,12 @@ void fit_view(int out_w, int out_h) {
   Screen::set_view(vw, vh, {std::floor((out_w - vw) / 2.0f), std::floor((out_h - vh) / 2.0f)});
 }
 
-std::string key_name(SDL_Keycode k) {
+std::string key_name(SDL_Keycode k) { return key_name_of(static_cast<int>(k)); }
+
+}  // namespace
+
+std::string key_name_of(int code) {
+  const SDL_Keycode k = static_cast<SDL_Keycode>(code);
   switch (k) {
     case SDLK_ESCAPE: return "escape";
     case SDLK_AC_BACK: return "escape";
@@ -65,11 +70,17 @@ std::string key_name(SDL_Keycode k) {
     case SDLK_UP: return "up";
     case SDLK_DOWN: return "down";
     case SDLK_SPACE: return "space";
+    case SDLK_COMMA: return "comma";
+    case SDLK_MINUS: return "minus";
+    case SDLK_PERIOD: return "period";
+    case SDLK_EQUALS: return "equals";
     default:
       if ((k >= SDLK_a && k <= SDLK_z) || (k >= SDLK_0 && k <= SDLK_9)) return std::string(1, static_cast<char>(k));
       return "";
   }
 }
+
+namespace {
 
 class Loop {
  public:

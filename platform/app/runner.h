@@ -27,6 +27,10 @@ struct RunOptions {
 std::optional<RunOptions> parse_run_args(const std::vector<std::string>& args,
                                          const std::vector<std::string>& game_settings, std::string& error);
 
+// The input layer's name of an SDL key code ("escape", "backquote", "comma", "a", ...); "" for a
+// key the game does not use.
+std::string key_name_of(int sdl_keycode);
+
 // Runs the game until quit, the time limit or the script's end. `boot` runs once the engine is up,
 // before the first scene is built (the game registers its components there).
 // Returns the process exit code: non-zero when a script step failed.

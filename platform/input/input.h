@@ -25,9 +25,11 @@ class Input {
   static bool pointer_held() { return held_; }
 
   // Keys by name: "escape", "backquote", "return", "backspace", "tab", "left", "right", "up", "down",
-  // "a".."z", "0".."9", "space".
+  // "a".."z", "0".."9", "space", "comma", "minus", "period", "equals".
   static void push_key(const std::string& name);
   static bool key_down(const std::string& name);  // pressed this frame
+  // The keys pressed this frame, in the order they went down.
+  static const std::vector<std::string>& keys() { return keys_; }
   // Mouse wheel steps this frame (positive is up/away).
   static void push_wheel(float steps) { wheel_ += steps; }
   static float wheel() { return wheel_; }

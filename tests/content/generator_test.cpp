@@ -15,3 +15,15 @@ TEST(ContentGenerator, TheCommittedSpritesAndTemplatesMatchTheGenerator) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EconomyGenerators, TheCommittedTemplatesAndSpritesMatchTheirGenerators) {
+  for (const char* tool : {"/tools/economy_templates.py", "/tools/spritegen/economy_sprites.py", "/tools/spritegen/gift_sprites.py"}) {
+    const std::string script = std::string(GAME_SOURCE_DIR) + tool;
+    EXPECT_EQ(test::run_shell("python3 " + test::shell_quote(script) + " --check"), 0)
+        << "run python3 " << tool + 1 << " and commit the result";
+  }
+}
+
+}  // namespace

@@ -12,11 +12,11 @@
 namespace test {
 
 // Many colours, none of them covering most of the screen.
-inline void expect_drawn(const std::string& png_path) {
+inline void expect_drawn(const std::string& png_path, int width = 720, int height = 1280) {
   SDL_Surface* png = IMG_Load(png_path.c_str());
   ASSERT_NE(png, nullptr) << "no screenshot at " << png_path;
-  EXPECT_EQ(png->w, 720);
-  EXPECT_EQ(png->h, 1280);
+  EXPECT_EQ(png->w, width);
+  EXPECT_EQ(png->h, height);
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_RGBA32, 0);
   ASSERT_NE(rgba, nullptr);
   std::map<uint32_t, int> colours;

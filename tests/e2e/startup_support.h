@@ -246,10 +246,12 @@ struct InProcessRun {
 // The whole game in this process, as the binary runs it: headless, seed 11, English, the tables
 // and the clock from `host`, on a `view_width` by `view_height` screen (or, not `headless`, in the
 // window at wall-clock pace). `watch` gets a scene root of its own for components that observe the
-// run. The game's and the engine's global state are fresh before and after.
+// run. `extra_roots` are searched before the assets (a fixture's build configuration). The game's
+// and the engine's global state are fresh before and after.
 inline InProcessRun run_game_in_process(const std::string& data_dir, const std::string& script, const TableServer& host,
                                         const std::function<void(eng::GameObject& watch)>& watch = {},
-                                        int view_width = 720, int view_height = 1280, bool headless = true) {
+                                        int view_width = 720, int view_height = 1280, bool headless = true,
+                                        const std::vector<std::string>& extra_roots = {}) {
   fresh_game();
   InProcessRun run;
   {
@@ -262,6 +264,7 @@ inline InProcessRun run_game_in_process(const std::string& data_dir, const std::
     opts.data_dir = data_dir;
     opts.script = script;
     opts.seed = 11;
+    opts.extra_roots = extra_roots;
     opts.view_width = view_width;
     opts.view_height = view_height;
     run.exit_code = eng::run_game(opts, [&] {
