@@ -35,7 +35,7 @@ const std::vector<Screen>& screens() {
       {"lobby",
        "**/window/lobby/layout/btns/btn_conquest",
        {"**/window/lobby/layout/btns/btn_conquest", "**/window/lobby/layout/btns/btn_upgradeLeader",
-        "**/window/lobby/layout/btns/btn_map", "**/window/lobby/layout/tech/btnTech_0/btn",
+        "**/window/lobby/layout/btns/btn_map", "**/window/lobby/layout/tech/btnTech_0",
         "**/window/lobby/layout/leader/btn_info", "**/window/hud/resource/btn_setting"}},
       {"dialog", "**/dialog/layout/btns/btn_buy", {"**/dialog/layout/btns/btn_buy"}},
       {"battle",

@@ -18,6 +18,7 @@
 #include "battle/TouchSensor.h"
 #include "battle/Units_produceItem.h"
 #include "data/json_tech.h"
+#include "data/json_language.h"
 #include "platform/app/screen.h"
 #include "platform/app/ui_bridge.h"
 #include "platform/input/input.h"
@@ -80,6 +81,8 @@ TEST(BattleView, DamageNumbersRaisedTogetherOnOneUnitFanOutAndOthersStayPut) {
 TEST(BattleView, TheLockedUnitsRequirementIsTheResearchThatUnlocksIt) {
   test::BattleWorld w(test::BattleWorldOptions{.content_root = "", .tables = ""});
   ASSERT_TRUE(test::GameUi::load_language());
+  const nlohmann::json strs = test::read_json_file(std::string(GAME_ASSETS_DIR) + "/tables/8390_strs.json");
+  json_tech::Load(strs["research"]);
   int checked = 0;
   for (const auto& [key, row] : json_tech::data()) {
     const int techId = std::stoi(key);
@@ -88,10 +91,9 @@ TEST(BattleView, TheLockedUnitsRequirementIsTheResearchThatUnlocksIt) {
     if (!camp && effect.rfind("unit.", 0) != 0) continue;
     const int unitId = std::stoi(effect.substr(5));
     const std::string names = produce_requirements(unitId, camp);
-    EXPECT_NE(names.find(json_tech::name(techId)), std::string::npos) << effect << ": " << names;
-    for (int up : json_tech::up(techId))
-      if (json_tech::name(up) != json_tech::name(techId))
-        EXPECT_EQ(names.find(json_tech::name(up)), std::string::npos) << effect << " names its prerequisite " << up;
+    // Exactly the unlocking research, never its prerequisites (research 0, "Fire", for the Spearman).
+    ASSERT_FALSE(json_tech::name(techId).empty()) << techId;
+    EXPECT_EQ(names, "<color=#ffdd00>" + json_tech::name(techId) + "</color>") << effect;
     ++checked;
   }
   EXPECT_GT(checked, 30);
@@ -166,10 +168,9 @@ TEST(BattleView, TheOpeningViewShowsTheCampAndTheRoadTheWheelZoomsWithinLimitsAn
   w.until([] { return Units::pool_enemy.size() >= 6; }, 60);
   w.until([] { return false; }, 8);
   shot("battle_dense_fight");
-  Unit* camp = nullptr;
-  for (auto& [id, u] : Units::pool_ally)
-    if (u->isCamp()) camp = u;
+  Unit* camp = Units::base();
   ASSERT_NE(camp, nullptr);
+  ASSERT_TRUE(camp->isCamp());
   ASSERT_NE(camp->info, nullptr);
   camp->info->Show_progress();
   w.frame();
