@@ -250,13 +250,14 @@ struct InProcessRun {
 // the run. The game's and the engine's global state are fresh before and after.
 inline InProcessRun run_game_in_process(const std::string& data_dir, const std::string& script, const TableServer& host,
                                         const std::function<void(eng::GameObject& watch)>& watch = {},
-                                        int output_width = 720, int output_height = 1280) {
+                                        int output_width = 720, int output_height = 1280,
+                                        const std::string& language = "en") {
   fresh_game();
   InProcessRun run;
   {
     LogCapture log;
     eng::App::set_setting("table-host", host.base_url());
-    eng::App::set_system_language("en");
+    eng::App::set_system_language(language);
     game::settings::clock_url = host.clock_url();
     eng::RunOptions opts;
     opts.headless = true;
