@@ -1,9 +1,13 @@
 #include "battle/Fx_worldUI.h"
 
+#include <cmath>
+#include <vector>
+
 #include "battle/BattleCamera.h"
 #include "battle/Pool.h"
 #include "kit/tool.h"
 #include "platform/core/scene.h"
+#include "platform/core/time.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/label.h"
@@ -53,7 +57,25 @@ void Fx_worldUI::OnDestroy() {
   }
 }
 
+eng::Vec2 Fx_worldUI::Stagger(eng::Vec2 p, double now) {
+  struct Shown {
+    eng::Vec2 at;
+    double time;
+  };
+  static std::vector<Shown> recent;
+  std::erase_if(recent, [&](const Shown& s) { return now < s.time || now - s.time > kStaggerWindow; });
+  int near = 0;
+  for (const Shown& s : recent)
+    if (std::fabs(s.at.x - p.x) < kStaggerReach && std::fabs(s.at.y - p.y) < kStaggerReach) ++near;
+  recent.push_back({p, now});
+  if (near == 0) return p;
+  // Up a step each, fanned out to alternate sides, so a burst reads as a column of numbers.
+  const float side = (near % 2 ? 1.0f : -1.0f) * kStaggerSide * static_cast<float>((near + 1) / 2);
+  return {p.x + side, p.y + kStaggerRise * static_cast<float>(near)};
+}
+
 eng::GameObject* Fx_worldUI::Show(const std::string& id, eng::Vec2 p, const std::string& text) {
+  if (id.rfind("tDamage", 0) == 0) p = Stagger(p, eng::Time::time());
   eng::GameObject* fx = Pool::Get("fx", id);
   if (!fx) return nullptr;
   fx->set_active(true);

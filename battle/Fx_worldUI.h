@@ -19,7 +19,13 @@ class Fx_worldUI : public eng::Component {
   void OnDestroy() override;
   const char* type_name() const override { return "Fx_worldUI"; }
   // Takes the pooled UI effect `id`, places it over `p`, sets its text and plays its "show".
+  // Damage numbers ("tDamage*") raised near one another in a short time are staggered first.
   static eng::GameObject* Show(const std::string& id, eng::Vec2 p, const std::string& text);
+  // Where a damage number raised at `p` at battle time `now` goes: `p` itself, or a step up and to
+  // a side for each number raised within kStaggerReach of it in the last kStaggerWindow seconds.
+  static eng::Vec2 Stagger(eng::Vec2 p, double now);
+  static constexpr double kStaggerWindow = 0.35;
+  static constexpr float kStaggerReach = 0.6f, kStaggerRise = 0.32f, kStaggerSide = 0.3f;
 
  private:
   bool hooked_ = false;

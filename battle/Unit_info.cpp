@@ -66,7 +66,7 @@ void Unit_info::place(const eng::Ref<eng::GameObject>& bar, const eng::Ref<eng::
 
 void Unit_info::Show_progress() {
   if (!objProgress_hp) {
-    objProgress_hp = take_bar("progress_hp");
+    objProgress_hp = take_bar(unit && unit->isCamp() ? "progress_hp_camp" : "progress_hp");
     hpParts_ = {};
   }
   place(objProgress_hp, trPos_progressHp, unit && unit->var ? unit->var->hp_ratio() : 1, hpParts_);

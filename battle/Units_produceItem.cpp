@@ -55,10 +55,12 @@ void show(eng::GameObject* o, bool on) {
 std::string produce_requirements(int id, bool isCamp) {
   const std::string effect = (isCamp ? "base." : "unit.") + tool::StrN(id);
   std::string names;
+  // The research that unlocks the unit is the one to name: its prerequisites are researched on the
+  // way to it, and naming them sent players to a research they already had.
   for (const auto& [key, row] : json_tech::data()) {
     const int techId = tool::ToInt(key);
     if (json_tech::effect(techId) != effect) continue;
-    for (int up : json_tech::up(techId)) names += (names.empty() ? "" : ", ") + json_tech::name(up);
+    names = json_tech::name(techId);
     break;
   }
   return "<color=#ffdd00>" + names + "</color>";

@@ -42,7 +42,7 @@ std::int64_t settings::table_max_bytes;
 int settings::table_max_depth;
 
 void settings::Reset() {
-  clock_url = "https://example.com/";
+  clock_url = "";
   clock_connect_timeout_s = 0.5;
   clock_total_timeout_s = 0.7;
   backend_timeout_s = 10;

@@ -6,7 +6,9 @@
 namespace game {
 
 struct settings {
-  // The web page whose "date" header sets the server clock; any page that answers serves.
+  // The web page whose "date" header sets the server clock; any page that answers serves. Empty
+  // (the default, as no clock host of ours exists yet) reads the device clock without a request;
+  // `game --clock-host URL` sets one.
   static std::string clock_url;
   // Waits on the clock's page. A reading that runs out of time falls back like any failure.
   // Short, because the start-up waits for the first reading before the title: a host that hangs

@@ -61,7 +61,11 @@ struct Reader {
 
 }  // namespace
 
-const std::string& time::url() { return settings::clock_url; }
+const std::string& time::url() {
+  static std::string configured;
+  configured = eng::App::setting("clock-host");
+  return configured.empty() ? settings::clock_url : configured;
+}
 
 DateTime time::now() {
   return checkedTime + microseconds{static_cast<int64_t>(std::llround(static_cast<double>(offset) * 1e6))};
@@ -132,6 +136,13 @@ eng::Task<void> time::Check() {
 }
 
 eng::Task<DateTime> time::getUtcNowFromWeb() {
+  if (url().empty()) {
+    // No clock host configured: the device clock is the clock, with no request that must fail.
+    const DateTime device = device_now();
+    if (!saidDeviceClock) debug::show("TIME. DEVICE TIME (no clock host set) : " + tool::DateTimeToStrTime(device));
+    saidDeviceClock = true;
+    co_return checkedTime != DateTime{} && now() > device ? now() : device;
+  }
   // A named callable, not a temporary inside the co_await: GCC 12 mishandles non-trivial
   // temporaries in a co_await's operand.
   std::function<void(std::function<void(eng::HttpResponse)>)> send =
@@ -194,6 +205,7 @@ void time::Reset() {
   offset = 0;
   timer = 0;
   isChecking = false;
+  saidDeviceClock = false;
 }
 
 namespace {

@@ -17,8 +17,10 @@ class time : public eng::Component {
   static inline float offset = 0;        // unscaled seconds since checkedTime was set
   static inline float timer = 0;         // unscaled seconds since the last periodic re-read
   static inline bool isChecking = false;
+  static inline bool saidDeviceClock = false;  // the device-clock line is written once a run
 
-  // The page whose "date" header is read (a setting).
+  // The page whose "date" header is read: `--clock-host URL`, else the setting; "" reads the
+  // device clock.
   static const std::string& url();
 
   static DateTime now();

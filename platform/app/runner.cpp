@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/app/app.h"
 #include "platform/app/frame_pacer.h"
@@ -40,8 +41,9 @@ bool parse_double(const std::string& s, double& out) {
 }
 
 // The portrait view inside the output: wider outputs get side bars, very tall ones top bars.
+// The screens are laid out for 9:16 and taller, so nothing wider than 9:16 is shown.
 void fit_view(int out_w, int out_h) {
-  constexpr float kMinAspect = 9.0f / 21.0f, kMaxAspect = 3.0f / 4.0f;
+  constexpr float kMinAspect = 9.0f / 21.0f, kMaxAspect = 9.0f / 16.0f;
   float w = static_cast<float>(out_w), h = static_cast<float>(out_h);
   const float aspect = h > 0 ? w / h : kMaxAspect;
   if (aspect > kMaxAspect) w = h * kMaxAspect;
@@ -138,6 +140,7 @@ class Loop {
     Dispatch::bind_main_thread();
     if (!opts_.data_dir.empty()) AppPaths::set_data_dir(opts_.data_dir);
     Log::set_file(AppPaths::join(AppPaths::data_dir(), "game.log"));
+    Log::set_terminal_all(opts_.verbose);
     prefs().open_default();
     if (opts_.seed) Random::shared().set_seed(*opts_.seed);
     App::set_headless(opts_.headless);
@@ -167,13 +170,14 @@ class Loop {
         Input::push_pointer({PointerEvent::Kind::Up, p, 0});
       };
       host.key = [](const std::string& k) { Input::push_key(k); };
+      host.resize = [this](int w, int h) { resize(w, h); };
       script_ = std::make_unique<ScriptRunner>(std::move(parsed.steps), std::move(host));
     }
 
     if (opts_.headless) {
       Http::set_worker_count(1);
       SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-      Screen::set_view(opts_.view_width, opts_.view_height, {0, 0});
+      fit_view(opts_.view_width, opts_.view_height);
     } else {
       // With SDL's software renderer chosen, SDL would still put an OpenGL texture (llvmpipe on
       // machines without a GPU) behind the window surface and upload the whole window through it
@@ -181,14 +185,19 @@ class Loop {
       // environment variable still overrides this.
       if (const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER); driver && SDL_strcasecmp(driver, "software") == 0)
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      if (!has_display()) {
+        std::fprintf(stderr, "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset); "
+                             "run with --headless to play without a window\n");
+        return false;
+      }
       if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "SDL could not start: %s\n", SDL_GetError());
+        std::fprintf(stderr, "no display: %s; run with --headless to play without a window\n", SDL_GetError());
         return false;
       }
       window_ = SDL_CreateWindow("Idle Korveland", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 450, 800,
                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
       if (!window_) {
-        std::fprintf(stderr, "no window: %s (try --headless)\n", SDL_GetError());
+        std::fprintf(stderr, "no window: %s; run with --headless to play without a window\n", SDL_GetError());
         return false;
       }
       SDL_SetWindowMinimumSize(window_, 270, 480);
@@ -197,7 +206,9 @@ class Loop {
       vsync_ = App::vsync();
       frames_ = std::make_unique<WindowFrames>(*renderer_);
       Renderer::set_current(renderer_.get());
-      fit_view(renderer_->width(), renderer_->height());
+      fitted_w_ = renderer_->width();
+      fitted_h_ = renderer_->height();
+      fit_view(fitted_w_, fitted_h_);
       SDL_StopTextInput();
       last_counter_ = SDL_GetPerformanceCounter();
     }
@@ -223,6 +234,27 @@ class Loop {
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
     Log::set_file("");
+    Log::set_terminal_all(true);
+  }
+
+  // A desktop session to open a window in, or a video driver asked for by name (the dummy driver
+  // of tests, a console driver). Without one SDL may still "open" a window nobody can see.
+  static bool has_display() {
+    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+      if (const char* s = std::getenv(v); s && *s) return true;
+    return false;
+  }
+
+  // A script's resize: the window's new size, or the headless output's.
+  void resize(int w, int h) {
+    if (window_) {
+      SDL_SetWindowSize(window_, w, h);  // its size event refits the view
+    } else {
+      opts_.view_width = w;
+      opts_.view_height = h;
+      fit_view(w, h);
+      offscreen_.reset();
+    }
   }
 
   // Window pixels to output pixels (they differ on high-DPI screens).
@@ -246,7 +278,11 @@ class Loop {
             case SDL_WINDOWEVENT_FOCUS_LOST: App::on_focus.raise(false); break;
             case SDL_WINDOWEVENT_MINIMIZED: App::on_pause.raise(true); break;
             case SDL_WINDOWEVENT_RESTORED: App::on_pause.raise(false); break;
-            case SDL_WINDOWEVENT_SIZE_CHANGED: fit_view(renderer_->width(), renderer_->height()); [[fallthrough]];
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+              fitted_w_ = renderer_->width();
+              fitted_h_ = renderer_->height();
+              fit_view(fitted_w_, fitted_h_);
+              [[fallthrough]];
             case SDL_WINDOWEVENT_EXPOSED:
               if (frames_) frames_->invalidate();
               break;
@@ -311,6 +347,14 @@ class Loop {
   // Draws and presents the window's frame when something on it changed, input arrived or an
   // animator stepped; the game's vsync setting is applied as it changes.
   void window_frame() {
+    // The view follows the output the frame is drawn at, whatever events said.
+    const int ow = renderer_->width(), oh = renderer_->height();
+    if (ow != fitted_w_ || oh != fitted_h_) {
+      fit_view(ow, oh);
+      fitted_w_ = ow;
+      fitted_h_ = oh;
+      frames_->invalidate();
+    }
     if (App::vsync() != vsync_) {
       vsync_ = App::vsync();
       if (!renderer_->set_vsync(vsync_)) Log::info(std::string("vsync could not be turned ") + (vsync_ ? "on" : "off"));
@@ -322,6 +366,8 @@ class Loop {
 
   // Renders the current frame in software at the view size and writes it as PNG.
   bool screenshot(const std::string& file) {
+    if (offscreen_ && (offscreen_->width() != Screen::width() || offscreen_->height() != Screen::height()))
+      offscreen_.reset();
     if (!offscreen_) offscreen_ = Renderer::create_offscreen(Screen::width(), Screen::height());
     if (!offscreen_) return false;
     const Vec2 origin = Screen::origin();
@@ -346,6 +392,7 @@ class Loop {
   FramePacer pacer_;
   bool vsync_ = false;
   bool had_input_ = true;
+  int fitted_w_ = -1, fitted_h_ = -1;  // the output size the view was last fitted to
   uint64_t last_counter_ = 0;
 };
 
@@ -383,6 +430,8 @@ std::optional<RunOptions> parse_run_args(const std::vector<std::string>& args,
         return std::nullopt;
       }
       o.seed = seed;
+    } else if (a == "--verbose") {
+      o.verbose = true;
     } else if (a == "--screenshot") {
       if (!value(o.screenshot)) return std::nullopt;
     } else if (a == "--script") {

@@ -16,7 +16,8 @@ struct RunOptions {
   std::string screenshot;  // PNG of the last frame
   std::string script;
   std::string scene = "scene/main";
-  int view_width = 720;  // headless output size
+  bool verbose = false;  // every log line on the terminal, not only warnings and errors
+  int view_width = 720;  // headless output size; the view is letterboxed inside it as in a window
   int view_height = 1280;
   std::vector<std::string> extra_roots;  // searched before the assets (tests' fixtures)
 };

@@ -161,6 +161,15 @@ ScriptParse parse_script(const std::string& text, const std::string& name) {
       s.kind = ScriptStep::Kind::Tap;
     } else if (verb == "key") {
       s.kind = ScriptStep::Kind::Key;
+    } else if (verb == "resize") {
+      s.kind = ScriptStep::Kind::Resize;
+      std::istringstream wh(rest);
+      std::string extra;
+      if (!(wh >> s.width >> s.height) || (wh >> extra) || s.width < 1 || s.height < 1 || s.width > 8192 ||
+          s.height > 8192) {
+        fail("resize needs a width and a height in pixels");
+        return out;
+      }
     } else if (verb == "screenshot") {
       s.kind = ScriptStep::Kind::Screenshot;
     } else if (verb == "expect-active") {
@@ -305,6 +314,10 @@ bool ScriptRunner::run(const ScriptStep& s, double now) {
     }
     case ScriptStep::Kind::Key:
       host_.key(s.arg);
+      return true;
+    case ScriptStep::Kind::Resize:
+      if (!host_.resize) return fail("resize: this run cannot resize");
+      host_.resize(s.width, s.height);
       return true;
     case ScriptStep::Kind::Screenshot:
       if (!host_.screenshot || !host_.screenshot(s.arg)) return fail("screenshot: could not write " + s.arg);

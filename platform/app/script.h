@@ -10,11 +10,12 @@
 namespace eng {
 
 struct ScriptStep {
-  enum class Kind { Wait, Tap, Key, Screenshot, ExpectActive, ExpectGone, ExpectText, ExpectLog, WaitActive, WaitGone, WaitOnScreen, RepeatUntil, RepeatUntilGone, End } kind;
+  enum class Kind { Wait, Tap, Key, Screenshot, ExpectActive, ExpectGone, ExpectText, ExpectLog, WaitActive, WaitGone, WaitOnScreen, RepeatUntil, RepeatUntilGone, End, Resize } kind;
   std::string arg;   // seconds, path, key name or file
   std::string text;  // expect-text's TEXT
   double seconds = 0;  // wait's SECONDS, or the bound of wait-active and wait-gone, parsed once with the script
   int line = 0;
+  int width = 0, height = 0;  // resize's W and H
   size_t match = 0;  // a repeat: the index of its end; end: the index of its repeat
 };
 
@@ -33,6 +34,7 @@ struct ScriptHost {
   std::function<bool(const std::string& file)> screenshot;
   std::function<void(Vec2)> tap;
   std::function<void(const std::string&)> key;
+  std::function<void(int w, int h)> resize;  // the window's (or headless output's) new size
 };
 
 // A PATH from a scene root ("ui/window/lobby"); "**/rest" is the first active node whose path ends

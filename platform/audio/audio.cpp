@@ -2,6 +2,9 @@
 #include "platform/audio/audio.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <SDL_mixer.h>
 
 #include <algorithm>
@@ -164,15 +167,33 @@ void halt_music() {
 bool Audio::init(bool headless) {
   shutdown();
   if (headless) return false;
+  // The sound libraries under SDL write their own lines straight to stderr while they look for a
+  // device (ALSA's "cannot find card" and the like); the one line below says what matters.
+  std::fflush(stderr);
+  const int saved = ::dup(2);
+  if (const int null = ::open("/dev/null", O_WRONLY); null >= 0) {
+    ::dup2(null, 2);
+    ::close(null);
+  }
+  auto restore = [saved] {
+    if (saved < 0) return;
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+  };
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    restore();
     Log::warn(std::string("audio: no audio system (") + SDL_GetError() + "); sound is off");
     return false;
   }
   if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    Log::warn(std::string("audio: no audio device (") + Mix_GetError() + "); sound is off");
+    const std::string why = Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    restore();
+    Log::warn("audio: no audio device (" + why + "); sound is off");
     return false;
   }
+  restore();
   Mix_AllocateChannels(kChannels);
   State& s = st();
   s.device = true;

@@ -20,6 +20,7 @@ std::string g_file_path;
 long g_file_size = 0;
 long g_file_limit = Log::kDefaultFileLimit;
 bool g_stderr = true;
+bool g_terminal_all = true;
 std::deque<std::string> g_history;
 constexpr size_t kHistoryLines = 20000;
 
@@ -78,7 +79,11 @@ void Log::write(LogKind kind, std::string_view text, std::string_view stack) {
   std::string line = clipped(text);
   {
     std::lock_guard lock(g_mutex);
-    if (g_stderr) std::fprintf(stderr, "%s%s\n", kind_prefix(kind), line.c_str());
+    if (g_stderr && g_terminal_all) {
+      std::fprintf(stderr, "%s%s\n", kind_prefix(kind), line.c_str());
+    } else if (g_stderr && kind != LogKind::Log) {
+      std::fprintf(stderr, "%s%s\n", kind_prefix(kind), plain(line).c_str());
+    }
     rotate_if_full_locked();
     if (g_file) {
       const int n = std::fprintf(g_file, "%s%s\n", kind_prefix(kind), line.c_str());
@@ -124,6 +129,35 @@ void Log::set_file_limit(long bytes) {
 void Log::set_stderr(bool on) {
   std::lock_guard lock(g_mutex);
   g_stderr = on;
+}
+
+void Log::set_terminal_all(bool all) {
+  std::lock_guard lock(g_mutex);
+  g_terminal_all = all;
+}
+
+std::string Log::plain(std::string_view text) {
+  static constexpr std::string_view kTags[] = {"b", "i", "u", "s", "color", "size", "sup", "sub", "mark", "font", "material"};
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '<') {
+      const size_t close = text.find('>', i);
+      if (close != std::string_view::npos) {
+        std::string_view tag = text.substr(i + 1, close - i - 1);
+        if (!tag.empty() && tag.front() == '/') tag.remove_prefix(1);
+        tag = tag.substr(0, tag.find('='));
+        bool known = false;
+        for (std::string_view k : kTags) known = known || tag == k;
+        if (known) {
+          i = close;
+          continue;
+        }
+      }
+    }
+    out += text[i];
+  }
+  return out;
 }
 
 bool Log::seen(std::string_view needle) {

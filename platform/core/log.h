@@ -31,6 +31,12 @@ class Log {
   static constexpr size_t kMaxLineBytes = 4096;
   // Silences stderr, e.g. in benchmarks. Subscribers and the file still get every line.
   static void set_stderr(bool on);
+  // With false, stderr gets only warnings and worse, their rich-text markup ("<color=...>")
+  // taken out; the file and subscribers still get every line as written. True (the default)
+  // writes every line to stderr as it is.
+  static void set_terminal_all(bool all);
+  // `text` without rich-text tags (<b>, </color>, <size=40>, ...); other '<' stay.
+  static std::string plain(std::string_view text);
   // True when a line containing `needle` was written since start (or since clear_history).
   static bool seen(std::string_view needle);
   static void clear_history();

@@ -67,12 +67,17 @@ class SdlRenderer final : public Renderer {
     if (surface_) SDL_FreeSurface(surface_);
   }
 
-  int width() const override { return w_; }
-  int height() const override { return h_; }
+  // A window's output size is read live: a resize handler must see the size the next frame
+  // draws at, not the one the last frame drew at.
+  int width() const override { return surface_ ? w_ : live_size().first; }
+  int height() const override { return surface_ ? h_ : live_size().second; }
 
   bool set_vsync(bool on) override { return !surface_ && SDL_RenderSetVSync(r_, on ? 1 : 0) == 0; }
 
-  void begin_frame(Color clear) override { begin_partial_frame(clear, {0, 0, float(w_), float(h_)}); }
+  void begin_frame(Color clear) override {
+    update_output_size();  // the whole of the output as it is now
+    begin_partial_frame(clear, {0, 0, float(w_), float(h_)});
+  }
 
   void begin_partial_frame(Color clear, const Rect& damage) override {
     if (generation_ != Resources::generation()) {
@@ -323,6 +328,12 @@ class SdlRenderer final : public Renderer {
     }
     i += n + 1;
     return cp;
+  }
+
+  std::pair<int, int> live_size() const {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(r_, &w, &h) != 0) return {w_, h_};
+    return {w, h};
   }
 
   void update_output_size() {

@@ -83,6 +83,19 @@ void Label::draw(const DrawContext& dc, const Rect& px) {
   if (!overlaps(block, dc.clip)) return;
   const Color own = color * dc.tint;
   const float alpha = color.a * dc.alpha;
+  if (outline.a > 0 && outline_width > 0) {
+    // Eight copies around each piece in the rim's colour, under the text.
+    const float d = std::max(1.0f, outline_width * scale);
+    Color rim = outline;
+    rim.a = outline.a * alpha;
+    static constexpr float kRing[8][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-0.7f, -0.7f}, {0.7f, -0.7f}, {-0.7f, 0.7f}, {0.7f, 0.7f}};
+    for (TextPiece& piece : layout_.pieces) {
+      TextStyle st = piece.style;
+      st.color = rim;
+      for (const auto& k : kRing)
+        dc.renderer->draw_text(piece.text, px.x + piece.x + k[0] * d, px.y + drawn_offset_y_ + piece.y + k[1] * d, st);
+    }
+  }
   for (TextPiece& piece : layout_.pieces) {
     Color c = piece.own_color ? own : piece.color * dc.tint;
     c.a = (piece.own_color ? own.a * dc.alpha : piece.color.a * alpha);
@@ -92,8 +105,16 @@ void Label::draw(const DrawContext& dc, const Rect& px) {
   }
 }
 
+bool Label::overflows() const {
+  constexpr float kSlack = 1;  // pixels of rounding
+  return layout_.width > drawn_.w + kSlack || layout_.height > drawn_.h + kSlack ||
+         layout_.left < -kSlack;
+}
+
 void Label::configure(const nlohmann::json& j) {
   Graphic::configure(j);
+  props::read(j, "outline", outline, *this);
+  props::read(j, "outline_width", outline_width, *this);
   auto read = [&](const char* key, auto& field) {
     auto v = field;
     props::read(j, key, v, *this);

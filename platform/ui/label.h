@@ -35,13 +35,22 @@ class Label : public Graphic {
   // at `width` canvas units. `canvas_scale` is output pixels per canvas unit.
   Vec2 preferred_size(float width, float canvas_scale);
 
+  // A rim of `outline_width` canvas units around every glyph, so the text reads on any ground;
+  // none while the colour is transparent.
+  Color outline{0, 0, 0, 0};
+  float outline_width = 0;
+
+  // True when the last draw's text reached past its rect (wider or taller than it).
+  bool overflows() const;
+
   // The layout of the last draw and the rect it was drawn into (for the input field's caret).
   const TextLayout& layout() const { return layout_; }
   const Rect& drawn_rect() const { return drawn_; }
   float drawn_offset_y() const { return drawn_offset_y_; }
 
   void draw(const DrawContext& dc, const Rect& px) override;
-  // Keys: text, font, size, color, bold, alignment, wrap, line_spacing, rich_text, raycast_target.
+  // Keys: text, font, size, color, bold, alignment, wrap, line_spacing, rich_text, outline,
+  // outline_width, raycast_target.
   void configure(const nlohmann::json& props) override;
   const char* type_name() const final { return ui_type_name(UiKind::Label); }
 

@@ -118,8 +118,8 @@ TEST(Determinism, AStartWithAHangingClockHostReachesTheTitleAndRepeatsItself) {
     ASSERT_TRUE(test::write_script("startup_to_title.script", {{"CHAIN_WAIT", "30"}}, run_dir + "/title.script"));
     // A run that hung on the clock would be killed at the limit and fail here.
     const test::ChildRun run = test::run_game_binary(
-        {"--headless", "--seed", "7", "--data-dir", run_dir + "/data", "--table-host", tables.base_url(), "--script",
-         run_dir + "/title.script"},
+        {"--headless", "--seed", "7", "--data-dir", run_dir + "/data", "--table-host", tables.base_url(),
+         "--clock-host", "https://example.com/", "--script", run_dir + "/title.script"},
         {{"https_proxy", clock_host.base_url()}}, dir.path(), std::chrono::seconds(60));
     ASSERT_EQ(run.exit_code, 0) << run.err;
     EXPECT_NE(run.err.find("TIME. FAIL. DEVICE TIME"), std::string::npos) << run.err;

@@ -183,15 +183,17 @@ inline std::vector<std::string> child_environment(const std::map<std::string, st
 
 // Runs the game binary with `args` and waits for it. A run still going after `limit` of wall
 // time is killed and reported as exit code -1, so a hang fails the test instead of stalling it.
+// A game run gets --verbose (unless `quiet`), so its stderr holds every log line the checks read.
 inline ChildRun run_game_binary(const std::vector<std::string>& args, const std::map<std::string, std::string>& env,
                                 const std::string& scratch_dir,
-                                std::chrono::seconds limit = std::chrono::seconds(180)) {
+                                std::chrono::seconds limit = std::chrono::seconds(180), bool quiet = false) {
   ChildRun run;
   static int counter = 0;
   const std::string tag = scratch_dir + "/run" + std::to_string(++counter);
   const std::string out_path = tag + ".out", err_path = tag + ".err";
 
   std::vector<std::string> argv_s = {GAME_BINARY};
+  if (!quiet && (args.empty() || args[0] != "backend")) argv_s.push_back("--verbose");
   argv_s.insert(argv_s.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& a : argv_s) argv.push_back(a.data());
@@ -251,13 +253,14 @@ struct InProcessRun {
 inline InProcessRun run_game_in_process(const std::string& data_dir, const std::string& script, const TableServer& host,
                                         const std::function<void(eng::GameObject& watch)>& watch = {},
                                         int view_width = 720, int view_height = 1280, bool headless = true,
-                                        const std::vector<std::string>& extra_roots = {}) {
+                                        const std::vector<std::string>& extra_roots = {},
+                                        const std::string& language = "en") {
   fresh_game();
   InProcessRun run;
   {
     LogCapture log;
     eng::App::set_setting("table-host", host.base_url());
-    eng::App::set_system_language("en");
+    eng::App::set_system_language(language);
     game::settings::clock_url = host.clock_url();
     eng::RunOptions opts;
     opts.headless = headless;

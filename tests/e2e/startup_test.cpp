@@ -44,8 +44,8 @@ TEST(StartUp, TheGameBinaryGoesFromTheSplashOverHttpTablesAndSignInToTheTitleAnd
       dir.file("startup.script")));
   const std::string data = dir.file("data");
   const test::ChildRun run = test::run_game_binary(
-      {"--headless", "--seed", "11", "--data-dir", data, "--table-host", host.base_url(), "--script",
-       dir.file("startup.script")},
+      {"--headless", "--seed", "11", "--data-dir", data, "--table-host", host.base_url(), "--clock-host",
+       "https://example.com/", "--script", dir.file("startup.script")},
       {{"LANG", "ko_KR.UTF-8"}, {"https_proxy", host.base_url()}}, dir.path());
   ASSERT_EQ(run.exit_code, 0) << "the game's log:\n" << run.err;
 

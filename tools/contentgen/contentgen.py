@@ -30,7 +30,7 @@ ENEMIES = list(range(50)) + [499, 2000, 2009, 2011]
 OWNED = ["sprite/unit", "sprite/bullet", "sprite/fx", "sprite/map", "sprite/fog", "sprite/icon/unit",
          "prefab/unit_ally", "prefab/unit_enemy", "prefab/base", "prefab/bullet", "prefab/fx", "prefab/map",
          "prefab/fog"]
-EXTRA = ["prefab/ui/progress_hp.json", "prefab/ui/progress_coolAttack.json"]
+EXTRA = ["prefab/ui/progress_hp.json", "prefab/ui/progress_coolAttack.json", "prefab/ui/progress_hp_camp.json"]
 
 
 def r3(v):
@@ -260,7 +260,9 @@ def fx_templates():
                         tw("alpha", "t", 1, 0, 0.3, 0.6)]}}}],
                 "children": [{"name": "t", "rect": {"fill": True}, "components": [
                     {"type": "Label", "size": size, "bold": True, "color": color, "alignment": "middle_center",
-                     "wrap": False, "raycast_target": False}]}]}
+                     "wrap": False, "raycast_target": False,
+                     # a dark rim reads on grass, sand and snow alike
+                     "outline": "#1B130C", "outline_width": 2.5}]}]}
     T["tDamage"] = number("tDamage", "#FFF4E0", 30)
     T["tDamageCritical"] = number("tDamageCritical", "#FFC83A", 40)
     T["tDamageDefensed"] = number("tDamageDefensed", "#A8C8FF", 26)
@@ -281,10 +283,10 @@ def fx_templates():
     return T
 
 
-def bar(name, fill_sprite, w, h):
+def bar(name, fill_sprite, w, h, bg="fx/bar_bg", inset=4):
     return {"name": name, "rect": {"size": [w, h]}, "components": [
-        {"type": "Image", "sprite": "fx/bar_bg", "raycast_target": False}], "children": [
-        {"name": "bar", "rect": {"fill": True, "size": [-4, -4]}, "components": [
+        {"type": "Image", "sprite": bg, "raycast_target": False}], "children": [
+        {"name": "bar", "rect": {"fill": True, "size": [-inset, -inset]}, "components": [
             {"type": "Image", "sprite": fill_sprite, "fill_method": "horizontal", "fill_amount": 1,
              "raycast_target": False}]}]}
 
@@ -354,6 +356,8 @@ def build():
         out[f"prefab/fx/{name}.json"] = dumps(t)
     out["prefab/ui/progress_hp.json"] = dumps(bar("progress_hp", "fx/bar_hp", 64, 10))
     out["prefab/ui/progress_coolAttack.json"] = dumps(bar("progress_coolAttack", "fx/bar_cool", 52, 8))
+    # The camp's bar is the battle's stake: wide, tall and framed in light so it reads at a glance.
+    out["prefab/ui/progress_hp_camp.json"] = dumps(bar("progress_hp_camp", "fx/bar_hp", 170, 26, "fx/bar_bg_camp", 10))
     problems = []
     for mid in range(len(maps.MAPS)):
         mb = maps.MapBuild(mid).build()

@@ -227,6 +227,9 @@ def fx_sprites():
     s = Svg(64, 12)
     s.rect(1.5, 1.5, 61, 9, "#2b1d16", r=4, stroke=None)
     out["bar_bg"] = s.text()
+    s = Svg(170, 26)
+    s.rect(2, 2, 166, 22, "#1e140f", r=8, stroke="#fbf6e8", sw=3)
+    out["bar_bg_camp"] = s.text()
     for name, col in (("bar_hp", "#5ad04a"), ("bar_hp_enemy", "#e0402a"), ("bar_cool", "#ffd23a")):
         s = Svg(64, 12)
         s.rect(3, 3, 58, 6, col, r=3, stroke=None)
