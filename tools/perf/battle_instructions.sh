@@ -19,7 +19,7 @@ first= last=
 for n in $NS; do
   BENCH_NO_SETTLE=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
     valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*step_frame*' \
-    --callgrind-out-file="$OUT/cg.$n" "$BENCH" --benchmark_filter="BM_BattleSim/$n\$" \
+    --callgrind-out-file="$OUT/cg.$n" "$BENCH" --benchmark_filter="BM_BattleSim/$n/" \
     >"$OUT/out.$n" 2>"$OUT/err.$n" || { cat "$OUT/err.$n" >&2; exit 1; }
   frames=$(grep -o 'iterations:[0-9]*' "$OUT/out.$n" | head -1 | cut -d: -f2)
   [ -n "$frames" ] || { echo "no iteration count in the output of N=$n" >&2; exit 1; }

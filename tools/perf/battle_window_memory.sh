@@ -4,8 +4,8 @@
 #   tools/perf/battle_window_memory.sh [GAME] [SECONDS] [STEP]   (defaults: build/bench/game, 300, 10)
 #
 # Starts a private Xvfb, runs the game there with a fresh data folder and SDL's software renderer
-# (set SDL_RENDER_DRIVER yourself to try another), scripts it from the title through the lobby
-# into the first battle, then prints the process's resident memory every STEP seconds for SECONDS
+# (set SDL_RENDER_DRIVER yourself to try another), scripts a new player through the tutorial's
+# lobby steps into the first battle, then prints the process's resident memory every STEP seconds for SECONDS
 # from the battle's start, and the growth a minute after the first minute. The renderer's cache
 # caps are printed from the game's log. Needs Xvfb (Debian package xvfb).
 set -eu
@@ -30,15 +30,34 @@ cleanup() {
 trap cleanup EXIT INT TERM
 sleep 1
 
+# A fresh player: the tutorial's lobby steps, then its first battle, left to fight.
 cat >"$DATA/battle.script" <<SCRIPT
 wait 4
 tap **/window/title/layout/btns/btn_start
 wait 0.2
 tap **/window/title/layout/btns/btn_start
 wait 3
+tap **/window/lobby/layout/tech/btnTech_0
+wait 1
+tap **/window/lobby_tech/layout/scrollView/viewport/content/other/0
+wait 1
+tap **/dialog/layout/btns/btn_buy
+wait 2
+tap **/tutorial/3/mask/textbox/btn_next
+wait 10.5
+tap **/layer_fx/fx_rewardResearch/layout/btn_close
+wait 1
+tap **/window/lobby/layout/tech/btnTech_0
+wait 3
+tap **/window/lobby/layout/leader/btn_myResearch
+wait 1
+tap **/window/myResearch/layout/btn_close
+wait 1
+tap **/window/lobby/layout/btns/btn_upgradeLeader
+wait 1.5
+tap **/window/lobby_upgrade/layout/scrollView/viewport/content/3
+wait 1.5
 tap **/window/lobby/layout/btns/btn_conquest
-wait 4
-expect-log Ingame Continue.
 wait $((SECS + 60))
 SCRIPT
 
@@ -50,7 +69,7 @@ while ! grep -q "Ingame Continue" "$DATA/stderr.txt" 2>/dev/null; do
   sleep 1
   i=$((i + 1))
   kill -0 "$GPID" 2>/dev/null || { echo "the game stopped:" >&2; cat "$DATA/stderr.txt" >&2; exit 1; }
-  [ "$i" -lt 60 ] || { echo "no battle after 60 s" >&2; tail -20 "$DATA/stderr.txt" >&2; exit 1; }
+  [ "$i" -lt 120 ] || { echo "no battle after 120 s" >&2; tail -20 "$DATA/stderr.txt" >&2; exit 1; }
 done
 
 echo "renderer: $(grep -o 'window renderer: .*' "$DATA/stderr.txt" | head -1)"
