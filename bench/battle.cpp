@@ -1,7 +1,13 @@
 // A headless battle on the shipped map 0 with N live units fighting (half soldiers, half zombies,
 // too tough to die, so N stays): BM_BattleSim/N steps the simulation only, BM_BattleRender/N adds
-// the software render at 720x1280. Each reports its median frame time, the render also as a
-// multiple of the drawing floor, and N = 1000 its cost over N = 250. Both count the operator new
+// the software render at 720x1280. Each reports its median frame time, also as multiples of the
+// drawing floors F and F*, and N = 1000 its cost over N = 250. Both time a fixed number of frames
+// from the same moment of the fight (5 s after the units were placed) for every N, so the N compare
+// the same stage. The render also reports the screens of pixels its draws cover a frame
+// (covered_screens) and its drawing cost (the frame less its simulation step) per covered screen
+// in F* (draw_per_screen_xFloorNative). tools/perf/battle_instructions.sh counts the
+// simulation's instructions under callgrind (only step_frame is collected; BENCH_NO_SETTLE=1
+// skips the untimed fighting after the loop). Both count the operator new
 // calls of the frames they time (allocs_per_frame): the steady state should allocate nothing per unit.
 // BM_BattleSim then fights on untimed until the pools have filled and reports the allocations a
 // frame from there (settled_allocs_per_frame, settled_after_s of fighting past the timed frames).
@@ -42,6 +48,7 @@
 #include "kit/v.h"
 #include "lobby/Lobby.h"
 #include "platform/app/ui_bridge.h"
+#include "platform/core/dispatch.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
@@ -106,7 +113,10 @@ nlohmann::json read(const std::string& path) {
 
 void build(int n) {
   eng::Log::set_stderr(false);
-  game::register_services();
+  // The services' resets and the seams between the battle and the rest, as the game starts them:
+  // without the seams the stage never fights.
+  static const bool registered = (eng::Dispatch::bind_main_thread(), game::register_services(), true);
+  (void)registered;
   game::ResetRegistry::reset_all();
   eng::Scene::main().clear();
   eng::Scheduler::reset();
@@ -234,32 +244,46 @@ void settled_allocs(benchmark::State& state) {
   state.counters["settled_after_s"] = frames / 60.0;
 }
 
+// The frames every N times: 10 s of fighting.
+constexpr int kTimedFrames = 600;
+
+// One simulation step; its own function so callgrind can collect it alone.
+[[gnu::noinline]] void step_frame() { eng::Scene::main().frame(1.0 / 60); }
+
 void BM_BattleSim(benchmark::State& state) {
   build(static_cast<int>(state.range(0)));
   std::vector<double> times;
-  times.reserve(1 << 16);
+  times.reserve(kTimedFrames);
   uint64_t allocs = 0;
+  bench::FloorTimer timer;
   for (auto _ : state) {
     const uint64_t a0 = g_allocs;
     const auto t0 = std::chrono::steady_clock::now();
-    eng::Scene::main().frame(1.0 / 60);
+    step_frame();
     const auto t1 = std::chrono::steady_clock::now();
     allocs += g_allocs - a0;
     times.push_back(std::chrono::duration<double>(t1 - t0).count());
   }
+  timer.report(state);
   report(state, "sim", times, allocs);
-  settled_allocs(state);
-  print_alloc_stacks(600);
+  if (timer.floor_native_s() > 0) state.counters["median_xFloorNative"] = median(times) / timer.floor_native_s();
+  if (!std::getenv("BENCH_NO_SETTLE")) {
+    settled_allocs(state);
+    print_alloc_stacks(600);
+  }
   eng::Scene::main().clear();
 }
-BENCHMARK(BM_BattleSim)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BattleSim)->Arg(250)->Arg(500)->Arg(1000)->Iterations(kTimedFrames)->Unit(benchmark::kMillisecond);
 
 void BM_BattleRender(benchmark::State& state) {
   build(static_cast<int>(state.range(0)));
   auto r = eng::Renderer::create_offscreen(720, 1280);
   eng::Renderer::set_current(r.get());
+  double sim_s = 0;
   const auto draw = [&] {
+    const auto t0 = std::chrono::steady_clock::now();
     eng::Scene::main().frame(1.0 / 60);
+    sim_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     r->begin_frame({0.16f, 0.18f, 0.12f, 1});
     eng::World::render(*r);
     eng::ui_bridge::render(*r);
@@ -269,9 +293,11 @@ void BM_BattleRender(benchmark::State& state) {
   // build's frames drew nothing): the loop times the steady state, not the first frames'
   // rasterisations.
   for (int i = 0; i < 120; ++i) draw();
-  std::vector<double> times;
-  times.reserve(1 << 16);
+  std::vector<double> times, drawing;
+  times.reserve(kTimedFrames);
+  drawing.reserve(kTimedFrames);
   uint64_t allocs = 0;
+  const eng::RenderStats s0 = r->stats();
   bench::FloorTimer timer;
   for (auto _ : state) {
     const uint64_t a0 = g_allocs;
@@ -279,13 +305,24 @@ void BM_BattleRender(benchmark::State& state) {
     draw();
     const auto t1 = std::chrono::steady_clock::now();
     allocs += g_allocs - a0;
-    times.push_back(std::chrono::duration<double>(t1 - t0).count());
+    const double frame = std::chrono::duration<double>(t1 - t0).count();
+    times.push_back(frame);
+    drawing.push_back(frame - sim_s);
   }
   timer.report(state);
   report(state, "render", times, allocs);
+  const eng::RenderStats s1 = r->stats();
+  const double frames = static_cast<double>(times.size());
+  const double screens = static_cast<double>(s1.covered_pixels - s0.covered_pixels) / (720.0 * 1280.0) / frames;
+  state.counters["covered_screens"] = screens;
+  state.counters["draws_per_frame"] = static_cast<double>(s1.draws - s0.draws) / frames;
+  state.counters["draws_per_unit"] = state.counters["draws_per_frame"] / static_cast<double>(state.range(0));
+  state.counters["median_xFloorNative"] = median(times) / timer.floor_native_s();
+  if (screens > 0 && timer.floor_native_s() > 0)
+    state.counters["draw_per_screen_xFloorNative"] = median(drawing) / screens / timer.floor_native_s();
   eng::Renderer::set_current(nullptr);
   eng::Scene::main().clear();
 }
-BENCHMARK(BM_BattleRender)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BattleRender)->Arg(250)->Arg(500)->Arg(1000)->Iterations(kTimedFrames)->Unit(benchmark::kMillisecond);
 
 }  // namespace

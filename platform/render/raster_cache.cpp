@@ -77,6 +77,10 @@ void RasterCache::clear() {
 void RasterCache::count(RenderStats& s) const {
   s.sprite_rasters += rasterised_;
   s.cached_sprites += static_cast<int>(sprites_.size());
+  s.sprite_cache_cap = static_cast<int>(kSpriteEntries);
+  s.sprite_cache_cap_bytes = kSpriteBytes;
+  s.turned_cache_cap_bytes = kRotatedBytes;
+  s.stretched_cache_cap_bytes = kStretchedBytes;
 }
 
 // Any removal from the sprite cache may have taken a remembered raster: the memo forgets it all.

@@ -1,6 +1,8 @@
 // 2D drawing in screen pixels (y down) over SDL's renderer: a window's, or software onto a surface.
 // Every Rect passed here is in output pixels with y growing downwards: (x, y) is the top-left corner.
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -43,6 +45,13 @@ struct RenderStats {
   int cached_sprites = 0;   // sprite textures held now
   int cached_texts = 0;     // text textures held now
   int text_cache_cap = 0;   // the most text textures held at once
+  // Caps of the caches, for memory reports: entries and bytes each cache may hold.
+  int sprite_cache_cap = 0;
+  size_t sprite_cache_cap_bytes = 0, turned_cache_cap_bytes = 0, stretched_cache_cap_bytes = 0;
+  size_t text_cache_cap_bytes = 0;
+  // Every draw so far (fills, sprites, text runs, glyphs): how many and their clipped area in pixels.
+  uint64_t draws = 0;
+  uint64_t covered_pixels = 0;
 };
 
 class Renderer {

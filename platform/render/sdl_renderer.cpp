@@ -418,9 +418,20 @@ class SdlRenderer final : public Renderer {
 
   uint32_t* pixels() { return static_cast<uint32_t*>(surface_->pixels); }
 
+  // Counts a draw and its area already clipped, or clips it first.
+  void covered(const SDL_Rect& a) {
+    ++stats_.draws;
+    stats_.covered_pixels += uint64_t(a.w) * uint64_t(a.h);
+  }
+  void covered_clipped(const SDL_Rect& r) {
+    SDL_Rect a;
+    if (intersect(r, current_clip(), a)) covered(a);
+  }
+
   void fill_direct(const SDL_Rect& r, Color c, BlendOp op) {
     SDL_Rect a;
     if (!intersect(r, current_clip(), a)) return;
+    if (op != BlendOp::Copy) covered(a);  // the frame's clear is no draw
     flush_sdl();
     const uint32_t argb = (uint32_t(to_byte(c.a)) << 24) | (uint32_t(to_byte(c.r)) << 16) |
                           (uint32_t(to_byte(c.g)) << 8) | to_byte(c.b);
@@ -433,6 +444,7 @@ class SdlRenderer final : public Renderer {
   void blit(Raster& src, const SDL_Rect& s, int dx, int dy, Color c, BlendOp op, bool flip) {
     SDL_Rect a;
     if (!src.surface || s.w <= 0 || s.h <= 0 || !intersect({dx, dy, s.w, s.h}, current_clip(), a)) return;
+    covered(a);
     flush_sdl();
     const uint32_t mr = to_byte(c.r), mg = to_byte(c.g), mb = to_byte(c.b), ma = to_byte(c.a);
     if (ma == 0) return;
@@ -456,6 +468,7 @@ class SdlRenderer final : public Renderer {
     SDL_SetTextureColorMod(tex, to_byte(c.r), to_byte(c.g), to_byte(c.b));
     SDL_SetTextureAlphaMod(tex, to_byte(c.a));
     const SDL_Rect dst{x, y, r.w, r.h};
+    covered_clipped(dst);
     SDL_RenderCopy(r_, tex, nullptr, &dst);
     queued();
   }
@@ -553,6 +566,7 @@ class SdlRenderer final : public Renderer {
     if (tex) SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
     SDL_Rect src{0, 0, tw, th};
     SDL_FRect dst{px.x, px.y, px.w, px.h};
+    covered_clipped(pixel_rect(px));
     if (fill < 1) {
       // Clip in whole texels and size the destination from them, so source and destination agree.
       if (o.fill == FillMethod::Horizontal) {
@@ -739,7 +753,14 @@ std::unique_ptr<Renderer> Renderer::create_for_window(void* sdl_window, bool vsy
   if (SDL_GetRendererInfo(r, &info) == 0)
     Log::info(std::string("window renderer: ") + (info.name ? info.name : "?") +
               ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync" : ""));
-  return std::make_unique<SdlRenderer>(r, nullptr);
+  auto out = std::make_unique<SdlRenderer>(r, nullptr);
+  // The caps bound what a long session's caches can hold; memory reports read them from the log.
+  const RenderStats st = out->stats();
+  const auto mb = [](size_t b) { return std::to_string(b >> 20) + " MB"; };
+  Log::info("render caches: sprites " + std::to_string(st.sprite_cache_cap) + " / " + mb(st.sprite_cache_cap_bytes) +
+            ", turns " + mb(st.turned_cache_cap_bytes) + ", stretches " + mb(st.stretched_cache_cap_bytes) +
+            ", texts " + std::to_string(st.text_cache_cap) + " / " + mb(st.text_cache_cap_bytes));
+  return out;
 }
 
 std::unique_ptr<Renderer> Renderer::create_offscreen(int w, int h) {

@@ -104,6 +104,7 @@ void TextCache::count(RenderStats& s) const {
   s.text_measures += measured_;
   s.cached_texts += static_cast<int>(texts_.size());
   s.text_cache_cap = static_cast<int>(kTextEntries);
+  s.text_cache_cap_bytes = kTextBytes;
 }
 
 }  // namespace eng

@@ -473,6 +473,38 @@ TEST_F(OffscreenRenderer, DrawsWhollyOutsideTheClipRasteriseNothingAndTheirEdges
   EXPECT_GT(r->coverage(), 0.0f) << "the top of the text shows inside the clip";
 }
 
+TEST_F(OffscreenRenderer, EveryDrawCountsItsAreaInsideTheClipAndTheClearCountsNone) {
+  // A 100 x 100 output; the clip, when set, is its top half.
+  struct Case {
+    const char* name;
+    bool fill;  // a plain fill, else the 40 x 40 red square
+    Rect at;
+    bool clip_top;
+    uint64_t draws, pixels;
+  } cases[] = {
+      {"fill inside", true, {10, 10, 20, 30}, false, 1, 600},
+      {"fill half off the left edge", true, {-10, 0, 20, 10}, false, 1, 100},
+      {"sprite inside", false, {30, 30, 40, 40}, false, 1, 1600},
+      {"sprite cut by the clip", false, {30, 30, 40, 40}, true, 1, 800},
+      {"sprite wholly outside", false, {130, 30, 40, 40}, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    auto r = make(100, 100);
+    r->begin_frame(kBlack);
+    const eng::RenderStats before = r->stats();
+    EXPECT_EQ(before.draws, 0u) << c.name << ": the clear is no draw";
+    if (c.clip_top) r->push_clip({0, 0, 100, 50});
+    if (c.fill)
+      r->fill_rect(c.at, kRed);
+    else
+      r->draw_sprite("test/red_square", c.at, {});
+    if (c.clip_top) r->pop_clip();
+    r->end_frame();
+    EXPECT_EQ(r->stats().draws, c.draws) << c.name;
+    EXPECT_EQ(r->stats().covered_pixels, c.pixels) << c.name;
+  }
+}
+
 TEST_F(OffscreenRenderer, AMissingOrBrokenSpriteDrawsAPlaceholderAndIsLoggedOncePerPath) {
   test::LogCapture log;
   auto r = make();
