@@ -28,6 +28,7 @@
 #include "lobby/Dialog_collection.h"
 #include "lobby/Dialog_finishResearch.h"
 #include "lobby/Lobby.h"
+#include "lobby/Tutorial_resume.h"
 #include "lobby/Lobby_leader.h"
 #include "online/Dialog_login.h"
 #include "online/Dialog_privacy.h"
@@ -75,6 +76,7 @@ void install_seams() {
             userData::Save();
           },
       .desc = [](int step) { return json_tutorial::desc(step); },
+      .resumeStep = &Tutorial_resume::Step,
   });
 
   Resource_calls resource = Resource_calls::defaults();
