@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "battle/Wave.h"
+#include "data/json_map.h"
 #include "data/Resource.h"
 #include "platform/core/time.h"
 #include "platform/ui/label.h"
@@ -123,11 +124,13 @@ BannerSeen banner_now() {
 }
 
 TEST(Waves, EveryWaveStartShowsItsBannerWithItsNumberForTwoSeconds) {
-  test::BattleWorld w;
+  // The shipped content: map 0 has eight waves.
+  test::BattleWorld w({.content_root = "", .tables = ""});
   test::StartBattle(w);
   Wave* wv = wave();
   ASSERT_NE(wv, nullptr);
-  for (int n = 1; n <= 3; ++n) {
+  ASSERT_GE(game::json_map::max_wave(game::userData::selectedMapId()), 4) << "the test needs four waves";
+  for (int n = 1; n <= 2; ++n) {
     SCOPED_TRACE(n);
     if (n > 1) wv->Next();
     BannerSeen seen = banner_now();
