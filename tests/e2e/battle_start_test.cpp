@@ -2,6 +2,8 @@
 // button refused while the battle is built, the first wave's banner.
 #include <gtest/gtest.h>
 
+#include <SDL_image.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -43,6 +45,23 @@ struct StartWatch : eng::Component {
   }
 };
 
+// The fade at its height: the overlay's near-black over the whole screen, the lobby hidden.
+void expect_covered(const std::string& png_path) {
+  SDL_Surface* png = IMG_Load(png_path.c_str());
+  ASSERT_NE(png, nullptr) << "no screenshot at " << png_path;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_RGBA32, 0);
+  ASSERT_NE(rgba, nullptr);
+  int bright = 0;
+  for (int y = 0; y < rgba->h; y += 4)
+    for (int x = 0; x < rgba->w; x += 4) {
+      const uint8_t* p = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
+      bright += std::max({p[0], p[1], p[2]}) > 24;
+    }
+  EXPECT_EQ(bright, 0) << png_path;
+  SDL_FreeSurface(rgba);
+  SDL_FreeSurface(png);
+}
+
 std::string shot(const std::string& name) {
   std::filesystem::create_directories("screenshots");
   return std::filesystem::absolute("screenshots/battle_start_" + name + ".png").string();
@@ -72,7 +91,8 @@ TEST(BattleStartRun, ASecondTapHalfASecondLaterStartsOneBattleBehindTheFadeWithI
   EXPECT_EQ(StartWatch::playcount, StartWatch::playcountAtLobby + 1) << "one play counted";
   // The banner's key stays two seconds of battle time (a frame either way).
   EXPECT_NEAR(StartWatch::waveKeySeconds, 2.0, 1.5 / 60);
-  for (const auto& [key, path] : shots) test::expect_drawn(path);
+  expect_covered(shots.at("SHOT_FADE"));
+  test::expect_drawn(shots.at("SHOT_BANNER"));
 }
 
 }  // namespace

@@ -29,7 +29,9 @@ Tutorial read_tutorial() {
   std::ifstream in(std::string(GAME_SOURCE_DIR) + "/tests/e2e/tutorial.script");
   const std::string mark = "expect-active **/tutorial/";
   for (std::string line; std::getline(in, line);) {
-    if (line.rfind("screenshot ", 0) == 0 || line.rfind("wait @CHAIN_WAIT@", 0) == 0) continue;
+    if (line.rfind("screenshot ", 0) == 0 || line.rfind("wait @CHAIN_WAIT@", 0) == 0 ||
+        line.rfind("expect-log Ingame ready.", 0) == 0)
+      continue;
     if (line.rfind(mark, 0) == 0) {
       const int step = std::stoi(line.substr(mark.size()));
       t.step_at.emplace(step, t.lines.size());
@@ -55,7 +57,7 @@ TEST(TutorialResume, LeavingAtEveryStepAndStartingAgainGoesOnFromTheSavedProgres
   ASSERT_TRUE(host.start());
   const Tutorial t = read_tutorial();
   ASSERT_EQ(t.step_at.size(), 17u) << "steps 0 to 17 but 8";
-  const std::vector<std::string> start = {"wait-active **/window/title/layout/btns/btn_start 60",
+  const std::vector<std::string> start = {"wait 30", "expect-log Ingame ready.",
                                           "tap **/window/title/layout/btns/btn_start", "wait 0.2",
                                           "tap **/window/title/layout/btns/btn_start", "wait 3"};
   int gems_paid = 0;

@@ -364,6 +364,6 @@ black = N('black', FILL, [img(color=[0.03, 0.035, 0.025, 1], ray=True), {'type':
                           {'type': 'Animator', 'default_state': '', 'states': {
                               'fade': {'tweens': [
                                   {'property': 'alpha', 'from': 0, 'to': 1, 'duration': 0.3},
-                                  {'property': 'alpha', 'from': 1, 'to': 0, 'duration': 0.9, 'delay': 1.9}]}}}],
+                                  {'property': 'alpha', 'from': 1, 'to': 0, 'duration': 0.6, 'delay': 1.7}]}}}],
           active=False)
 save('black', black)

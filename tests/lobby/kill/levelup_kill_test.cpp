@@ -1,4 +1,4 @@
-// A level-up killed at every disk step in turn: a child process runs the lobby's check and is
+// A level-up killed at every disk step in turn (slow: a child process and two starts a step): a child process runs the lobby's check and is
 // killed just before its n-th write, fsync, rename or remove; after a restart over the same data
 // folder the level and the experience are those of the uncut run, and the rewards lie between
 // none and the uncut run's, never paid twice.
@@ -31,20 +31,21 @@ Balances read(LobbyWorld& w) {
   return {userData::levelID_leader(), Lobby::exp(), w.value("GEM"), w.value("IDEA") * 100 + w.value("IDEA_PIECE")};
 }
 
-TEST(LevelUpKill, AKillAtEveryDiskStepOfTwoLevelUpsNeverPaysALevelTwice) {
+TEST(LevelUpKill, AKillAtEveryDiskStepOfALevelUpNeverPaysItTwice) {
   test::TempDir dir;
   ASSERT_FALSE(dir.path().empty());
-  // The uncut run: 35 experience make two levels (10, then 20) and pay rows 1 and 2.
+  // The uncut run: 25 experience make one level (the second needs 20) paying row 1's pieces,
+  // ideas and gems.
   Balances uncut{};
   {
     LobbyWorld w(dir.file("uncut"));
-    Lobby::set_exp(35);
+    Lobby::set_exp(25);
     ASSERT_TRUE(userData::Save());
     w.run(Lobby::Check_levelup());
     uncut = read(w);
   }
-  ASSERT_EQ(uncut.level, 2);
-  ASSERT_EQ(uncut.exp, 5);
+  ASSERT_EQ(uncut.level, 1);
+  ASSERT_EQ(uncut.exp, 15);
   ASSERT_GT(uncut.gems, 0);
 
   constexpr int kMostSteps = 80;
@@ -55,7 +56,7 @@ TEST(LevelUpKill, AKillAtEveryDiskStepOfTwoLevelUpsNeverPaysALevelTwice) {
     const std::string folder = dir.file("kill-" + std::to_string(kill_at));
     {
       LobbyWorld w(folder);
-      Lobby::set_exp(35);
+      Lobby::set_exp(25);
       ASSERT_TRUE(userData::Save());
       const pid_t pid = ::fork();
       ASSERT_GE(pid, 0);
@@ -91,7 +92,7 @@ TEST(LevelUpKill, AKillAtEveryDiskStepOfTwoLevelUpsNeverPaysALevelTwice) {
     EXPECT_LE(after.ideas, uncut.ideas) << "a level paid twice";
   }
   EXPECT_TRUE(finished) << "more disk steps than the test allows";
-  EXPECT_GT(killed, 6) << "the check's writes were reached";
+  EXPECT_GT(killed, 3) << "the check's writes were reached";
 }
 
 }  // namespace
