@@ -57,6 +57,12 @@ std::map<std::string, int, std::less<>> stat_ceilings() {
     const std::string key = "buff_" + std::string(row.text("key"));
     top[key] = std::max(top[key], std::max(0, tool::ToInt(row.text("max_level")) - 1));
   }
+  // A leader's own row starts it above level 0.
+  std::map<std::string, int, std::less<>> spec;
+  for (const auto& [id, row] : json_leader::data())
+    for (const auto& [column, value] : row)
+      if (column.starts_with("buff_") && value) spec[column] = std::max(spec[column], tool::ToInt(*value));
+  for (const auto& [key, v] : spec) top[key] = top[key] > INT_MAX - v ? INT_MAX : top[key] + v;
   for (const auto& [id, row] : json_tech::data()) {
     const std::string effect(row.text("effect"));
     const size_t dot = effect.find('.');

@@ -19,9 +19,12 @@
 namespace {
 
 // The script's lines without its screenshots, and where each step is first expected.
+constexpr const char* kResearchPopupClose = "**/layer_fx/fx_rewardResearch/layout/btn_close";
+
 struct Tutorial {
   std::vector<std::string> lines;
   std::map<int, size_t> step_at;
+  size_t popup_close_at = 0;  // the tap that closes the finished research's popup
 };
 
 Tutorial read_tutorial() {
@@ -36,6 +39,7 @@ Tutorial read_tutorial() {
       const int step = std::stoi(line.substr(mark.size()));
       t.step_at.emplace(step, t.lines.size());
     }
+    if (line == std::string("tap ") + kResearchPopupClose) t.popup_close_at = t.lines.size();
     t.lines.push_back(line);
   }
   return t;
@@ -57,6 +61,8 @@ TEST(TutorialResume, LeavingAtEveryStepAndStartingAgainGoesOnFromTheSavedProgres
   ASSERT_TRUE(host.start());
   const Tutorial t = read_tutorial();
   ASSERT_EQ(t.step_at.size(), 17u) << "steps 0 to 17 but 8";
+  ASSERT_GT(t.popup_close_at, t.step_at.at(4));
+  ASSERT_EQ(t.lines[t.popup_close_at + 2], "expect-active **/tutorial/4");
   const std::vector<std::string> start = {"wait 30", "expect-log Ingame ready.",
                                           "tap **/window/title/layout/btns/btn_start", "wait 0.2",
                                           "tap **/window/title/layout/btns/btn_start", "wait 3"};
@@ -70,8 +76,16 @@ TEST(TutorialResume, LeavingAtEveryStepAndStartingAgainGoesOnFromTheSavedProgres
     std::ostringstream script;
     for (const auto& l : start) script << l << "\n";
     if (from != 0) script << "expect-log Tutorial: resumes at step " << from << "\n";
-    const size_t first = t.step_at.at(from);
-    const size_t last = quit < 0 ? t.lines.size() : t.step_at.at(quit) + 1;
+    size_t first = t.step_at.at(from);
+    size_t last = quit < 0 ? t.lines.size() : t.step_at.at(quit) + 1;
+    if (from == 3) {
+      // Every start begins at the same server time, which the running research's later start is
+      // brought back to; it has finished by the time the lobby opens, and its popup comes first.
+      // Closing it is step 3's way on to step 4.
+      script << "wait-active " << kResearchPopupClose << " 15\n";
+      first = t.popup_close_at;
+      if (quit == 4) last = first + 3;  // the tap, a wait, step 4
+    }
     for (size_t i = first; i < last; ++i) script << t.lines[i] << "\n";
     const std::string path = dir.file("run.script");
     std::ofstream(path) << script.str();
