@@ -46,10 +46,10 @@ Tutorial read_tutorial() {
 }
 
 // Where a start after leaving at `step` takes the tutorial up: the research not yet started (0),
-// running (3), collected (5), the upgrade bought (9).
+// running (3), finished (4: left at step 4, its popup closed), collected (5), the upgrade bought (9).
 int resumes_at(int step) {
   if (step <= 2) return 0;
-  if (step <= 4) return 3;
+  if (step <= 4) return step;
   if (step <= 7) return 5;
   return 9;
 }
@@ -86,6 +86,8 @@ TEST(TutorialResume, LeavingAtEveryStepAndStartingAgainGoesOnFromTheSavedProgres
       first = t.popup_close_at;
       if (quit == 4) last = first + 3;  // the tap, a wait, step 4
     }
+    // A research finished and not collected: its popup has been and gone.
+    if (from == 4) first = t.popup_close_at + 2;
     for (size_t i = first; i < last; ++i) script << t.lines[i] << "\n";
     const std::string path = dir.file("run.script");
     std::ofstream(path) << script.str();
