@@ -88,7 +88,8 @@ int most_exp_gain() {
   return static_cast<int>(std::min<long long>(gain, INT_MAX / 2));
 }
 
-// A running slot started in the future or before the game existed restarts now.
+// A running slot started before the game existed, or so far ahead of the clock that no skew of
+// it explains the start, restarts now.
 void clamp_slot(Fixer& f, Section& s, const std::string& where, const char* key, DateTime now) {
   auto it = s.find(key);
   if (it == s.end()) return;
@@ -99,7 +100,8 @@ void clamp_slot(Fixer& f, Section& s, const std::string& where, const char* key,
   const std::optional<DateTime> t = tool::StrTimeToDateTime(start);
   using namespace std::chrono;
   constexpr sys_days kEarliest = year{2020} / January / 1;
-  if (t && *t >= kEarliest && *t <= now) return;
+  constexpr days kFarAhead{3653};
+  if (t && *t >= kEarliest && *t <= now + kFarAhead) return;
   f.set(s, where, key, value.substr(0, dot) + "." + tool::DateTimeToStr(now));
 }
 

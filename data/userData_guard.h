@@ -20,8 +20,8 @@ class userData_guard {
   static int ExpMaxOf(int level);
   // Brings every value of the loaded model that play cannot reach back into range, one log line a
   // value: unknown map and leader ids fall back to 0, levels, experience and stats are clamped to
-  // what the tables allow, and a running research dated in the future or before the game existed
-  // restarts now. Returns how many values were changed.
+  // what the tables allow, and a running research dated before 2020 or over ten years ahead of the
+  // clock restarts now. Returns how many values were changed.
   static int Clamp();
 };
 
