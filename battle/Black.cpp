@@ -7,6 +7,7 @@
 #include "kit/tool.h"
 #include "kit/v.h"
 #include "platform/ui/animator.h"
+#include "platform/ui/canvas_group.h"
 
 namespace game {
 void Black::Reset() {
@@ -29,10 +30,19 @@ void Black::Set_startIngame() {
     if (!hider) hider = node->add_component<SelfHider_window>();
     hider->Init(kHideSeconds);
     tool::ShowLayout(node);
+    set_blocking(true);
     if (auto* a = static_cast<eng::Animator*>(anim.get())) a->play("fade");
   }
   if (eng::GameObject* sys = v::trSystem())
-    sys->add_component<TimeCallback>()->Measure(kBeginSeconds, [](bool) { StageManager::Begin(); });
+    sys->add_component<TimeCallback>()->Measure(kBeginSeconds, [](bool) {
+      set_blocking(false);
+      StageManager::Begin();
+    });
+}
+
+void Black::set_blocking(bool on) {
+  eng::GameObject* node = tr.get();
+  if (auto* group = node ? node->get_component<eng::CanvasGroup>() : nullptr) group->blocks_raycasts = on;
 }
 
 }  // namespace game

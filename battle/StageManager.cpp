@@ -100,6 +100,7 @@ float StageManager::RewardWeightFor(int d) {
 }
 
 void StageManager::New() {
+  isStarting = true;
   Black::Set_startIngame();
   isReserrected = false;
   set_coin(tool::ToInt(json_config::value("default_coin")));
@@ -108,6 +109,7 @@ void StageManager::New() {
 }
 
 void StageManager::Begin() {
+  isStarting = false;
   states::stateScene = "battle";
   g_stage.calls().ChainAds_Check_btnFly();
   g_stage.calls().Lobby_Hide();
@@ -202,6 +204,7 @@ void StageManager::Reset() {
   selectedBaseId = 1000;
   rewardWeight = 1;
   rewardedCount = 0;
+  isStarting = false;
 }
 
 }  // namespace game

@@ -24,6 +24,8 @@ class StageManager {
   static inline int selectedBaseId = 1000;
   static inline float rewardWeight = 1;
   static inline int rewardedCount = 0;
+  // Set by New and cleared by Begin: the 1.7 s in which a battle is being built.
+  static inline bool isStarting = false;
 
   static int population() { return _population; }
   // Stores the value and redraws the population label.

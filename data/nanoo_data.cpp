@@ -11,7 +11,9 @@
 
 #include "data/compressor.h"
 #include "data/json.h"
+#include "data/json_reading.h"
 #include "data/userData.h"
+#include "data/userData_guard.h"
 #include "kit/debug.h"
 #include "kit/reset_registry.h"
 #include "platform/backend/backend.h"
@@ -509,6 +511,11 @@ bool nanoo_data::MakeLoadData(std::string_view text) {
     body = body.substr(0, body.find('@'));
     const bool known = name == "data_sys" || name == "data_outgame" || name == "data_ingame" || name == "data_timestamp";
     if (!known) continue;
+    // Sections are flat maps (the leaders' one level deeper): a deeply nested text is damage or
+    // hostile, and parsing it could exhaust the stack.
+    if (!reading::depth_within(body, reading::kMaxDepth))
+      return reject("section " + std::string(name) + " is nested deeper than " + std::to_string(reading::kMaxDepth) +
+                    " levels");
     // Ordered, so a section keeps the key order of its text.
     const nlohmann::ordered_json j = nlohmann::ordered_json::parse(body.begin(), body.end(), nullptr, false);
     if (j.is_discarded()) return reject("section " + std::string(name) + " is not JSON");
@@ -525,6 +532,8 @@ bool nanoo_data::MakeLoadData(std::string_view text) {
   }
   if (parts < 3) return reject("the save text has fewer than three sections");
   if (!sys || !outgame || !ingame) return reject("a section of the save is missing");
+  if (const std::string missing = userData_guard::Incomplete(*outgame, *ingame); !missing.empty())
+    return reject("the save is incomplete: " + missing);
   userData::data_sys = std::move(*sys);
   userData::data_outgame = std::move(*outgame);
   userData::data_ingame = std::move(*ingame);

@@ -8,6 +8,7 @@
 #include "data/nanoo_data.h"
 #include "data/prefs.h"
 #include "data/userData_defaultValues.h"
+#include "data/userData_guard.h"
 #include "data/userData_que_resource.h"
 #include "kit/Dialog.h"
 #include "kit/Waiting.h"
@@ -135,11 +136,9 @@ eng::Task<void> userData::Load() {
   co_await g_calls.que_resource_Upload();
   bool migrated = false;
   if (prefs::Is(KEY_DATA_OUTGAME)) migrated = co_await Load_legacy();
-  if (migrated) {
-    g_calls.Waiting_Hide();
-    co_return;
-  }
-  co_await Load_nanoo();
+  if (!migrated) co_await Load_nanoo();
+  // Whatever the source, values no play can reach never pay out or lock the game.
+  if (loaded_) userData_guard::Clamp();
   g_calls.Waiting_Hide();
 }
 

@@ -6,6 +6,8 @@
 #include "data/nanoo_resource.h"
 #include "data/prefs.h"
 #include "data/userData.h"
+#include "data/userData_defaultValues.h"
+#include "data/userData_outgame.h"
 #include "data/userData_patch.h"
 #include "kit/Tutorial.h"
 #include "kit/debug.h"
@@ -66,6 +68,13 @@ eng::Task<bool> userData::Load_legacy() {
   }
   userData_patch::Patch_ingame();
   Fix::Set_20250308();
+  // An older version read a key it had not stored as its default; the migrated save stores it, so
+  // it is complete when read back.
+  for (auto& [leader, section] : data_ingame)
+    for (const auto& [k, v] : userData_defaultValues::getLeaderDefaultData())
+      if (!section.contains(k)) section.insert_or_assign(k, v);
+  if (!data_ingame.empty() && !data_outgame.contains("MAPS"))
+    data_outgame.insert_or_assign("MAPS", userData_outgame::getDefault().at("MAPS"));
   if (prefs::Is(KEY_DATA_TIMESTAMP)) {
     data_timestamp.clear();
     for (const auto& [k, t] : prefs::Get_dicString_dateTime(KEY_DATA_TIMESTAMP))

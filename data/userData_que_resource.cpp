@@ -2,6 +2,7 @@
 #include "data/userData_que_resource.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <exception>
 #include <limits>
@@ -247,6 +248,15 @@ eng::Task<void> fold_credit() {
   // An unconfirmed diamond total would overwrite the credit when it is sent again.
   if (find_sent("DIAMOND")) {
     eng::Log::info("CS_DIAMOND : " + std::to_string(*cs) + " waits for the diamond push to be confirmed");
+    co_return;
+  }
+  // Diamonds are 32-bit everywhere in the game: a fold past the top would leave a wallet that no
+  // later start could read.
+  const std::optional<int> held = co_await nanoo_resource::getResource_directly_known("DIAMOND");
+  if (!held) co_return;
+  if (*held > INT_MAX - *cs) {
+    eng::Log::error("CS_DIAMOND FOLD REFUSED : " + std::to_string(*cs) + " more than the " + std::to_string(*held) +
+                    " held would pass " + std::to_string(INT_MAX) + "; the credit stays");
     co_return;
   }
   nanoo_resource::Amounts transfer;

@@ -69,7 +69,14 @@ void Tutorial::Pre() {
 void Tutorial::OnShow() {
   if (isTutorialClear()) return;
   tool::ShowLayout(tr.get());
-  Show(0);
+  const int step = g_calls.resumeStep();
+  if (step != 0) debug::show("Tutorial: resumes at step " + std::to_string(step));
+  Show(step);
+  // A step entered this way still needs its next button wired, as Show_next would have done.
+  if (eng::Button* b = next_button(step)) {
+    b->on_click.clear();
+    b->on_click.add([step] { Press_textbox(step); });
+  }
 }
 
 void Tutorial::Show(int id) {

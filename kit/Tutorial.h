@@ -24,6 +24,8 @@ struct tutorial_calls {
   std::function<void()> Record_finished = [] {};
   // A step's text from the tutorial table.
   std::function<std::string(int)> desc = [](int) { return std::string(); };
+  // The step the saved progress stands at, for a lobby opening with the tutorial unfinished.
+  std::function<int()> resumeStep = [] { return 0; };
 };
 
 class Tutorial {
@@ -47,7 +49,8 @@ class Tutorial {
   static void Pre();
   // Finished exactly when the account section holds "IS_TUTORIAL".
   static bool isTutorialClear();
-  // Each time the lobby opens: shows step 0 while the tutorial is not finished.
+  // Each time the lobby opens while the tutorial is not finished: shows the step the saved
+  // progress stands at (step 0 for a new player), so a player who left midway can go on.
   static void OnShow();
   // Shows step `id`'s panel with its text. Does nothing once finished; a step without a panel
   // only changes processId.

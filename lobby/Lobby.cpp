@@ -20,6 +20,7 @@
 #include "kit/seam.h"
 #include "kit/states.h"
 #include "kit/tool.h"
+#include "kit/ui_bind.h"
 #include "kit/v.h"
 #include "lobby/Dialog_collection.h"
 #include "lobby/Lobby_leader.h"
@@ -31,16 +32,6 @@
 #include "platform/core/log.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
-#include "kit/Dialog.h"
-#include "kit/FxQueueManager.h"
-#include "kit/Sound.h"
-#include "kit/Tutorial.h"
-#include "kit/debug.h"
-#include "kit/reset_registry.h"
-#include "kit/states.h"
-#include "kit/tool.h"
-#include "kit/ui_bind.h"
-#include "kit/v.h"
 
 namespace game {
 namespace {
@@ -191,14 +182,15 @@ void Lobby::Hide() {
 
 eng::Task<void> Lobby::Check_levelup() { co_await Check_levelup(focused_leaderId); }
 
-// Each level gained is written, its currencies queued and the model saved in one stretch with no
-// wait in it, so a kill at any point leaves a level either paid and saved or not taken at all, and
-// a restart never pays it again. The ceiling saturates instead of overflowing, so the loop ends.
+// Each level gained is written and saved before its currencies are queued: the save and the queue
+// are separate files, so a kill between them must find the level taken (its pay lost at worst)
+// rather than still to take, which the next start would pay again. The ceiling saturates instead
+// of overflowing, so the loop ends.
 eng::Task<void> Lobby::Check_levelup(int leaderId) {
   bool gained = false;
   const int piecesPerLevel = tool::ToInt(json_config::value("increase_ideapiece_levelup"));
   while (true) {
-    std::vector<eng::Task<bool>> pays;
+    std::vector<std::pair<const char*, int>> pays;
     int level = 0;
     int newItem = -1;
     {
@@ -216,7 +208,7 @@ eng::Task<void> Lobby::Check_levelup(int leaderId) {
       set_exp(exp);
       userData::set_levelID_leader(level);
       userData::set_exp_max_leader(max);
-      pays.push_back(Resource::Increase("IDEA_PIECE", piecesPerLevel));
+      pays.emplace_back("IDEA_PIECE", piecesPerLevel);
       const std::string item = json_levelReward::unlockUpgradeItem(level);
       if (!item.empty()) {
         const Record* row = json_upgrade_item::data_byKey().find(item);
@@ -234,14 +226,16 @@ eng::Task<void> Lobby::Check_levelup(int leaderId) {
         }
       }
       if (json_levelReward::data().contains(tool::StrN(level))) {
-        pays.push_back(Resource::Increase("IDEA", json_levelReward::idea(level)));
-        pays.push_back(Resource::Increase("GEM", json_levelReward::gem(level)));
+        pays.emplace_back("IDEA", json_levelReward::idea(level));
+        pays.emplace_back("GEM", json_levelReward::gem(level));
         debug::show("-------------------------------- LEVEL UP : " + tool::StrN(level));
       }
       userData::Save();
     }
     g_calls.anal_Tracking_endLevel(level);
-    for (auto& pay : pays) co_await pay;
+    std::vector<eng::Task<bool>> queued;
+    for (const auto& [key, amount] : pays) queued.push_back(Resource::Increase(key, amount));
+    for (auto& pay : queued) co_await pay;
     if (newItem >= 0) {
       // The list shows the focused leader; a row for another leader's item would be wrong there.
       if (focused_leaderId == leaderId) co_await Lobby_upgrade_list::Make_item(newItem);

@@ -14,6 +14,7 @@
 #include "kit/kit_calls.h"
 #include "kit/reset_registry.h"
 #include "kit/time.h"
+#include "kit/ui_bind.h"
 #include "lobby/Fx_rewardResearch.h"
 #include "lobby/Lobby.h"
 #include "lobby/Lobby_leader.h"
@@ -21,11 +22,6 @@
 #include "lobby/Lobby_tech_list.h"
 #include "lobby/MyResearch.h"
 #include "platform/core/log.h"
-#include "kit/FxQueueManager.h"
-#include "kit/debug.h"
-#include "kit/reset_registry.h"
-#include "kit/time.h"
-#include "kit/ui_bind.h"
 
 namespace game {
 namespace {
@@ -140,9 +136,9 @@ eng::Task<void> Lobby_tech::Research(int leaderId, int slotId, int techId) {
       open.erase(it);
       userData::set_unlockedTechIds(open);
     }
-    // Queued before the save, with no wait between, so a kill leaves both or neither.
-    pieces = Resource::Increase("IDEA_PIECE", tool::ToInt(json_config::value("increase_ideapiece_research_start")));
+    // Queued only after the save: a kill between the two files loses the pieces at worst.
     userData::Save();
+    pieces = Resource::Increase("IDEA_PIECE", tool::ToInt(json_config::value("increase_ideapiece_research_start")));
   }
   co_await pieces;
   SetUI();
@@ -165,8 +161,8 @@ eng::Task<bool> Lobby_tech::Complete(int leaderId, int slotId, int researchId) {
     RemoveId_fromUnlockedIds(researchId);
     AddId_toMyResearch(researchId);
     Unlock_research(researchId);
-    pieces = Resource::Increase("IDEA_PIECE", tool::ToInt(json_config::value("increase_ideapiece_research_complete")));
     userData::Save();
+    pieces = Resource::Increase("IDEA_PIECE", tool::ToInt(json_config::value("increase_ideapiece_research_complete")));
   }
   SetUI();
   Lobby_leader::SetUI_age();

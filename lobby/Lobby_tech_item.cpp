@@ -18,6 +18,7 @@
 #include "kit/Tutorial.h"
 #include "kit/debug.h"
 #include "kit/tool.h"
+#include "kit/ui_bind.h"
 #include "kit/v.h"
 #include "lobby/Dialog_collection.h"
 #include "lobby/Dialog_finishResearch.h"
@@ -29,15 +30,6 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
-#include "kit/Dialog.h"
-#include "kit/FxQueueManager.h"
-#include "kit/Sound.h"
-#include "kit/Toast.h"
-#include "kit/Tutorial.h"
-#include "kit/debug.h"
-#include "kit/tool.h"
-#include "kit/ui_bind.h"
-#include "kit/v.h"
 
 namespace game {
 namespace {
@@ -249,8 +241,8 @@ eng::Task<void> Lobby_tech_item::Reward() {
   const int leader = Lobby::focused_leaderId;
   const int slot = slotId;
   eng::Task<bool> pay;
-  std::string popup;
-  int popupAmount = 0;
+  std::string popup, payKey;
+  int popupAmount = 0, payAmount = 0;
   bool collection = false;
   {
     LeaderScope scope(leader);
@@ -283,9 +275,8 @@ eng::Task<void> Lobby_tech_item::Reward() {
       collection = true;
     } else if (kind == "gem" || kind == "idea" || kind == "diamond") {
       if (kind == "idea") debug::show(">>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>> INCREASE IDEA : " + tool::StrN(amount));
-      std::string key = kind == "gem" ? "GEM" : kind == "idea" ? "IDEA" : "DIAMOND";
-      // Queued before the save, with no wait between: a kill leaves both or neither.
-      pay = Resource::Increase(key, amount);
+      payKey = kind == "gem" ? "GEM" : kind == "idea" ? "IDEA" : "DIAMOND";
+      payAmount = amount;
       popup = kind;
       popupAmount = amount;
     } else {
@@ -294,6 +285,9 @@ eng::Task<void> Lobby_tech_item::Reward() {
     }
     TechSlot{}.write(slot);
     userData::Save();
+    // Queued only once the freed slot is saved: a kill between the two files then loses the pay
+    // at worst, where the other order would let the next start collect and pay it again.
+    if (!payKey.empty()) pay = Resource::Increase(payKey, payAmount);
   }
   if (collection) Dialog_collection::RefreshUI_items();
   if (Lobby::focused_leaderId == leader) eng::spawn(Lobby_leader::SetUI());

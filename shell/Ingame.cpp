@@ -216,6 +216,13 @@ void Ingame::OnDestroy() {
 }
 
 void Ingame::Continue() {
+  // A second start while the battle is built (or once it runs) would build a second one over it:
+  // a second first soldier, a second play counted.
+  if (StageManager::isStarting || states::stateScene == "battle") {
+    debug::show("Ingame Continue refused: a battle is already " +
+                std::string(StageManager::isStarting ? "starting" : "under way"));
+    return;
+  }
   debug::show("<color=yellow>Ingame Continue. </color>");
   ProcessGame();
 }

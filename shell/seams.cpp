@@ -33,6 +33,7 @@
 #include "lobby/Dialog_finishResearch.h"
 #include "lobby/Lobby.h"
 #include "lobby/Lobby_leader.h"
+#include "lobby/Tutorial_resume.h"
 #include "online/Dialog_login.h"
 #include "online/Dialog_privacy.h"
 #include "online/Rank.h"
@@ -83,6 +84,7 @@ void install_seams() {
             userData::Save();
           },
       .desc = [](int step) { return json_tutorial::desc(step); },
+      .resumeStep = &Tutorial_resume::Step,
   });
 
   Resource_calls resource = Resource_calls::defaults();

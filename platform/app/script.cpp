@@ -7,6 +7,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "platform/input/input.h"
 
 namespace eng {
 namespace {
@@ -161,6 +162,16 @@ ScriptParse parse_script(const std::string& text, const std::string& name) {
       s.kind = ScriptStep::Kind::Tap;
     } else if (verb == "key") {
       s.kind = ScriptStep::Kind::Key;
+      // A key that presses nothing would let the run go on as if it had.
+      if (!rest.empty()) {
+        s.arg = Input::key_name(rest);
+        if (s.arg.empty()) {
+          std::string known;
+          for (const std::string& k : Input::key_names()) known += (known.empty() ? "" : ", ") + k;
+          fail("unknown key '" + rest + "' (known keys: " + known + ")");
+          return out;
+        }
+      }
     } else if (verb == "resize") {
       s.kind = ScriptStep::Kind::Resize;
       std::istringstream wh(rest);

@@ -1,6 +1,7 @@
 #include "platform/input/input.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace eng {
 
@@ -19,6 +20,25 @@ void Input::push_pointer(const PointerEvent& e) {
 }
 
 void Input::push_key(const std::string& name) { keys_.push_back(name); }
+
+const std::vector<std::string>& Input::key_names() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> n{"escape", "backquote", "return", "backspace", "tab",
+                               "left",   "right",     "up",     "down"};
+    for (char c = 'a'; c <= 'z'; ++c) n.emplace_back(1, c);
+    for (char c = '0'; c <= '9'; ++c) n.emplace_back(1, c);
+    n.emplace_back("space");
+    return n;
+  }();
+  return names;
+}
+
+std::string Input::key_name(const std::string& name) {
+  std::string lower = name;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const auto& names = key_names();
+  return std::find(names.begin(), names.end(), lower) != names.end() ? lower : std::string();
+}
 
 bool Input::key_down(const std::string& name) {
   return std::find(keys_.begin(), keys_.end(), name) != keys_.end();

@@ -27,6 +27,10 @@ class Input {
   // Keys by name: "escape", "backquote", "return", "backspace", "tab", "left", "right", "up", "down",
   // "a".."z", "0".."9", "space", "comma", "minus", "period", "equals".
   static void push_key(const std::string& name);
+  // The key names above, in that order.
+  static const std::vector<std::string>& key_names();
+  // The known name `name` stands for, matched without regard to case; "" when it names no key.
+  static std::string key_name(const std::string& name);
   static bool key_down(const std::string& name);  // pressed this frame
   // The keys pressed this frame, in the order they went down.
   static const std::vector<std::string>& keys() { return keys_; }

@@ -2,6 +2,7 @@
 // result and the tear-down.
 #include <gtest/gtest.h>
 
+#include "battle/Black.h"
 #include "battle/CoinMaker.h"
 #include "battle/Dialog_reserrect.h"
 #include "battle/Maps.h"
@@ -11,6 +12,7 @@
 #include "battle/Wave.h"
 #include "kit/Dialog_submit.h"
 #include "platform/app/app.h"
+#include "platform/ui/canvas_group.h"
 #include "tests/battle/battle_support.h"
 
 namespace {
@@ -51,6 +53,30 @@ TEST(StageFlow, ContinueBeginsTheBattleOnePointSevenSecondsLaterWithTheCampAndTh
   EXPECT_EQ(game::userData::playcount(), plays + 1);
   EXPECT_FLOAT_EQ(StageManager::rewardWeight, 1.0f);
   ASSERT_NE(game::v::trSystem()->get_component<game::Wave>(), nullptr);
+}
+
+TEST(StageFlow, ASecondStartWhileTheBattleIsBuiltOrRunningIsRefused) {
+  test::BattleWorld w;
+  game::Black::Pre();
+  eng::GameObject* black = game::Black::tr.get();
+  ASSERT_NE(black, nullptr) << "the scene has the fade overlay";
+  auto* group = black->get_component<eng::CanvasGroup>();
+  ASSERT_NE(group, nullptr);
+  const int plays = game::userData::playcount();
+  game::Ingame::Continue();
+  EXPECT_TRUE(black->active_self());
+  EXPECT_TRUE(group->blocks_raycasts) << "the lobby behind the fade takes no tap";
+  w.until([] { return eng::Time::time() >= 0.5; }, 1);
+  game::Ingame::Continue();
+  w.until([] { return states::stateScene == "battle"; }, 2);
+  EXPECT_FALSE(group->blocks_raycasts) << "the battle's taps go through once it begins";
+  game::Ingame::Continue();
+  w.until([] { return eng::Time::time() >= 3.2; }, 2);
+  EXPECT_FALSE(black->active_self()) << "the overlay hides itself 3 s after the start";
+  EXPECT_EQ(test::Soldiers().size(), 1u);
+  EXPECT_EQ(StageManager::population(), 1);
+  EXPECT_EQ(game::userData::playcount(), plays + 1);
+  EXPECT_FALSE(StageManager::isStarting);
 }
 
 TEST(StageFlow, TheGemWeightFollowsTheMapsDistanceFromTheFrontier) {

@@ -2,9 +2,13 @@
 // end check with a risen zombie, and the skip for gems.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "battle/Wave.h"
 #include "data/Resource.h"
+#include "data/json_map.h"
 #include "platform/core/time.h"
+#include "platform/ui/label.h"
 #include "tests/battle/battle_support.h"
 
 namespace {
@@ -137,6 +141,54 @@ TEST(Waves, AnEntryIsReadOnceIntoItsCountItsEnemyOnTheMapAndItsAlert) {
     EXPECT_EQ(e.enemyId, 0);
     EXPECT_EQ(e.alert, c.expect);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The banner's number, and whether the banner and its key are up, after `frames` more frames.
+struct BannerSeen {
+  std::string title;
+  bool shown;
+  int keys;
+};
+
+BannerSeen banner_now() {
+  eng::GameObject* b = game::v::trUI()->find("window/wave");
+  const eng::Label* t = b ? game::v::label_at(b, "layout/panel/t_title") : nullptr;
+  const auto& list = game::states::openedWindows;
+  return {t ? t->text() : "", b && b->active_self(), static_cast<int>(std::count(list.begin(), list.end(), "wave"))};
+}
+
+TEST(Waves, EveryWaveStartShowsItsBannerWithItsNumberForTwoSeconds) {
+  // The shipped content: map 0 has eight waves.
+  test::BattleWorld w({.content_root = "", .tables = ""});
+  test::StartBattle(w);
+  Wave* wv = wave();
+  ASSERT_NE(wv, nullptr);
+  ASSERT_GE(game::json_map::max_wave(game::userData::selectedMapId()), 4) << "the test needs four waves";
+  for (int n = 1; n <= 2; ++n) {
+    SCOPED_TRACE(n);
+    if (n > 1) wv->Next();
+    BannerSeen seen = banner_now();
+    EXPECT_TRUE(seen.shown);
+    EXPECT_EQ(seen.keys, 1);
+    EXPECT_NE(seen.title.find(" " + std::to_string(n)), std::string::npos) << seen.title;
+    w.frames(60 * 2 - 3);
+    EXPECT_TRUE(banner_now().shown) << "up for two seconds";
+    w.frames(6);
+    seen = banner_now();
+    EXPECT_FALSE(seen.shown);
+    EXPECT_EQ(seen.keys, 0) << "the key goes with the banner";
+  }
+  // A wave that starts while the last banner is still up replaces it: one banner, one key.
+  wv->Next();
+  w.frames(30);
+  wv->Next();
+  EXPECT_EQ(banner_now().keys, 1);
+  w.frames(60 * 2 + 3);
+  EXPECT_EQ(banner_now().keys, 0);
 }
 
 }  // namespace

@@ -25,10 +25,12 @@
 #include "data/userData.h"
 #include "kit/Tutorial.h"
 #include "kit/states.h"
+#include "kit/v.h"
 #include "lobby/Lobby.h"
 #include "platform/backend/embedded_backend.h"
 #include "platform/core/time.h"
 #include "platform/io/files.h"
+#include "platform/ui/label.h"
 #include "tests/e2e/screen_check.h"
 #include "tests/e2e/startup_support.h"
 #include "tests/support/temp_dir.h"
@@ -113,6 +115,37 @@ struct BattleWatch : eng::Component {
       b.unlockedAfter = game::userData::unlockedMapIds();
     }
     last = scene;
+  }
+};
+
+// Each wave banner of the run as it first shows: its title and text, and the battle time its key
+// stayed in the open-window list (cut short when the next wave's banner replaced it).
+struct BannerWatch : eng::Component {
+  struct Shown {
+    std::string title, desc;
+    double seconds = -1;
+  };
+  static inline std::vector<Shown> banners;
+  double since = -1;
+  int keys = 0;
+  void Update() override {
+    const auto& list = game::states::openedWindows;
+    const int now = static_cast<int>(std::count(list.begin(), list.end(), "wave"));
+    eng::GameObject* b = game::v::trUI() ? game::v::trUI()->find("window/wave") : nullptr;
+    const std::string title = b ? label(b, "layout/panel/t_title") : "";
+    const bool fresh = now > 0 && (keys == 0 || (!banners.empty() && banners.back().title != title));
+    if (fresh) {
+      if (!banners.empty() && banners.back().seconds < 0) banners.back().seconds = eng::Time::time() - since;
+      banners.push_back({title, label(b, "layout/panel/t_desc"), -1});
+      since = eng::Time::time();
+    }
+    if (now == 0 && keys > 0 && !banners.empty() && banners.back().seconds < 0)
+      banners.back().seconds = eng::Time::time() - since;
+    keys = now;
+  }
+  static std::string label(eng::GameObject* from, const char* path) {
+    const eng::Label* l = from ? game::v::label_at(from, path) : nullptr;
+    return l ? l->text() : "";
   }
 };
 
@@ -254,9 +287,25 @@ TEST(WholeGame, ANewPlayerClearsMapZeroThroughTheHudAndQuitsWithTheFolderOfTheNe
   ASSERT_TRUE(test::write_script("whole_game_clear.script", values, dir.file("clear.script")));
   const std::vector<std::string> shots = script_shots(dir.file("clear.script"));
   BattleWatch::battles.clear();
-  const test::InProcessRun first = test::run_game_in_process(
-      dir.file("data"), dir.file("clear.script"), host, [](eng::GameObject& o) { o.add_component<BattleWatch>(); });
+  BannerWatch::banners.clear();
+  const test::InProcessRun first =
+      test::run_game_in_process(dir.file("data"), dir.file("clear.script"), host, [](eng::GameObject& o) {
+        o.add_component<BattleWatch>();
+        o.add_component<BannerWatch>();
+      });
   ASSERT_EQ(first.exit_code, 0) << first.log;
+  // Every wave's start shows its banner, "WAVE n" over text 124, for two seconds unless the next
+  // wave's replaces it; the clear of the last wave shows none.
+  ASSERT_EQ(BannerWatch::banners.size(), 8u);
+  for (size_t i = 0; i < BannerWatch::banners.size(); ++i) {
+    SCOPED_TRACE(i);
+    const auto& shown = BannerWatch::banners[i];
+    EXPECT_EQ(shown.title, "WAVE " + std::to_string(i + 1));
+    EXPECT_EQ(shown.desc, "The undead are coming!");
+    // Two frames either way: the watcher sees the key a frame after it comes and goes.
+    EXPECT_LE(shown.seconds, 2.0 + 2.5 / 60);
+    if (i + 1 == BannerWatch::banners.size()) EXPECT_NEAR(shown.seconds, 2.0, 2.5 / 60);
+  }
   ASSERT_EQ(BattleWatch::battles.size(), 1u);
   const Battle won = BattleWatch::battles[0];
   EXPECT_EQ(won.map, 0);

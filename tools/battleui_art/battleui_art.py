@@ -113,6 +113,7 @@ panel('ui/battle/result_row', 560, 84, '#E4D8B0', '#D8CAA0', 'Result row', r=14,
 panel('ui/battle/info_panel', 620, 980, '#EFE6C6', '#E0D3AA', 'Unit info panel', r=20, shade=0.1)
 panel('ui/battle/stat_row', 540, 62, '#E4D8B0', '#D8CAA0', 'Stat row', r=12, shade=0.3, border='#FBF4DE', shadow=False)
 panel('ui/battle/banner_clear', 580, 150, '#F6C945', '#E0A92A', 'Clear ribbon: gold', r=40)
+panel('ui/battle/wave_banner', 600, 190, '#9C4A3C', '#7F3A2F', 'Wave banner: rust ribbon', r=40)
 panel('ui/battle/banner_fail', 580, 150, '#9C4A3C', '#833A2E', 'Defeat ribbon: rust', r=40)
 panel('ui/battle/banner_record', 580, 150, '#5B8FD1', '#4776B3', 'Record ribbon: blue', r=40)
 panel('ui/battle/next_wave', 210, 80, '#F0A23A', '#D9862A', 'Next-wave button: orange', r=36, shade=0.4)

@@ -346,3 +346,26 @@ info = N('dialog_unitInfo', FILL, [img(color=[0.05, 0.06, 0.04, 0.65], ray=True)
             N('btn_close', center([0, 0], [300, 96]), [img('ui/btn_grey', ray=True), BTN], [N('t', FILL, [lab(32, '#FFFFFF', bold=True)])])])])],
     active=False)
 save('dialog_unitInfo', info)
+
+# ---- wave banner ---------------------------------------------------------------------------
+# Drawn over the battlefield at each wave's start; taps pass through it to the battle.
+wave = N('wave', FILL, [{'type': 'Animator', 'default_state': '', 'states': {
+    'show': {'tweens': [
+        {'property': 'scale', 'target': 'layout', 'from': [0.6, 0.6], 'to': [1, 1], 'duration': 0.25, 'ease': 'out_back'},
+        {'property': 'alpha', 'target': 'layout', 'from': 0, 'to': 1, 'duration': 0.2},
+        {'property': 'alpha', 'target': 'layout', 'from': 1, 'to': 0, 'duration': 0.35, 'delay': 1.6}]}}}], [
+    N('layout', center([0, 250], [600, 190]), [{'type': 'CanvasGroup', 'blocks_raycasts': False}], [
+        N('panel', FILL, [img('ui/battle/wave_banner')], [
+            N('t_title', at(0.5, 1, [0, -22], [540, 84], [0.5, 1]), [lab(64, '#FFFFFF', bold=True)]),
+            N('t_desc', at(0.5, 0, [0, 30], [540, 48], [0.5, 0]), [lab(28, CREAM)])])])], active=False)
+save('wave', wave)
+
+# ---- stage-start fade ----------------------------------------------------------------------
+# The battle is built behind it; it takes the taps meant for the lobby until the battle begins.
+black = N('black', FILL, [img(color=[0.03, 0.035, 0.025, 1], ray=True), {'type': 'CanvasGroup'},
+                          {'type': 'Animator', 'default_state': '', 'states': {
+                              'fade': {'tweens': [
+                                  {'property': 'alpha', 'from': 0, 'to': 1, 'duration': 0.3},
+                                  {'property': 'alpha', 'from': 1, 'to': 0, 'duration': 0.6, 'delay': 1.7}]}}}],
+          active=False)
+save('black', black)

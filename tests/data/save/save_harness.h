@@ -177,7 +177,13 @@ class SaveTest : public testing::Test {
     game::userData::data_outgame = game::userData_outgame::getDefault();
     game::userData::data_outgame["SOURCE"] = source;
     game::userData::data_outgame["COUNT_CALL_NANOO"] = calls;
-    game::userData::data_ingame = {{"0", {{"levelId", "3"}, {"myUnitIds", "499.501"}}}};
+    game::userData::data_ingame = {{"0",
+                                    {{"levelId", "3"},
+                                     {"exp", "5"},
+                                     {"exp_max", "80"},
+                                     {"tech_0", ""},
+                                     {"buff_ap", "0"},
+                                     {"myUnitIds", "499.501"}}}};
     game::userData::data_timestamp = {{"BANK_DEPOSIT", game::StampTime::from(utc(2025, 3, 1, 9, 30))}};
     game::userData::set_loaded(true);
   }

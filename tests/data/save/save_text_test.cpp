@@ -5,9 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include "data/compressor.h"
+#include "data/userData_defaultValues.h"
 #include "platform/io/base64.h"
 #include "platform/io/gzip.h"
-#include "data/userData_defaultValues.h"
 #include "tests/data/save/save_harness.h"
 #include "tests/support/shell.h"
 
@@ -171,15 +171,19 @@ TEST_F(SaveText, ADamagedTruncatedOrOversizedTextIsRefusedWholeWithTheAlert) {
 TEST_F(SaveText, OptionalAndUnknownSectionsAreAcceptedAndTheLaterCopyOfASectionWins) {
   awkward_model();
   const Stamps stamps = userData::data_timestamp;
+  // The smallest complete save: the maps, and leader 0 with its level, experience, first slot and a stat.
+  const std::string leader0 = R"({"0":{"levelId":"0","exp":"0","exp_max":"10","tech_0":"","buff_ap":"0"}})";
   ASSERT_TRUE(nanoo_data::MakeLoadData(
-      R"(data_sys@{"A":"1"}#data_outgame@{"B":"2"}#data_ingame@{}#summary@{"diamond":"many"}#other@[1,2)"
+      R"(data_sys@{"A":"1"}#data_outgame@{"B":"2","MAPS":"0*0"}#data_ingame@)" + leader0 +
+      R"(#summary@{"diamond":"many"}#other@[1,2)"
       R"(#data_sys@{"A":"3"})"));
   EXPECT_EQ(userData::data_sys, (Section{{"A", "3"}}));
-  EXPECT_EQ(userData::data_outgame, (Section{{"B", "2"}}));
-  EXPECT_TRUE(userData::data_ingame.empty());
+  EXPECT_EQ(userData::data_outgame, (Section{{"B", "2"}, {"MAPS", "0*0"}}));
+  ASSERT_EQ(userData::data_ingame.size(), 1u);
+  EXPECT_EQ(userData::data_ingame.at("0").at("exp_max"), "10");
   EXPECT_EQ(userData::data_timestamp, stamps) << "a text without timestamps leaves them";
-  ASSERT_TRUE(nanoo_data::MakeLoadData(
-      R"(data_sys@{}#data_outgame@{}#data_ingame@{}#data_timestamp@{"K":"2025-03-08T09:00:00+09:00"})"));
+  ASSERT_TRUE(nanoo_data::MakeLoadData(R"(data_sys@{}#data_outgame@{"MAPS":"0*0"}#data_ingame@)" + leader0 +
+                                       R"(#data_timestamp@{"K":"2025-03-08T09:00:00+09:00"})"));
   EXPECT_EQ(userData::data_timestamp.at("K"), StampTime::from(utc(2025, 3, 8)));
   EXPECT_TRUE(alerts.empty());
 }

@@ -35,6 +35,11 @@ TEST(Script, MalformedLinesStopTheRunWithAMessageNamingTheLine) {
       {"repeat-until-active ui/done 60\nend now\n", "s.txt:2: end takes no argument"},
       {"repeat-until-active ui/done 60\ntap ui/btn\n", "s.txt:1: repeat-until-active without an end"},
       {"repeat-until-active ui/done\nend\n", "s.txt:1: repeat-until-active needs a PATH and a number of seconds"},
+      {"key escape\nkey Escape\nkey BACKQUOTE\nkey a\nkey 7\nkey Space\n", ""},
+      {"wait 1\nkey nosuchkey\n", "s.txt:2: unknown key 'nosuchkey' (known keys: escape, backquote, return,"},
+      {"key esc\n", "s.txt:1: unknown key 'esc'"},
+      {"key ab\n", "s.txt:1: unknown key 'ab'"},
+      {"key\n", "s.txt:1: 'key' needs an argument"},
   };
   for (auto& c : cases) {
     auto parsed = eng::parse_script(c.text, "s.txt");
@@ -46,6 +51,15 @@ TEST(Script, MalformedLinesStopTheRunWithAMessageNamingTheLine) {
       EXPECT_TRUE(parsed.steps.empty());
     }
   }
+}
+
+TEST(Script, AKeyNameIsMatchedWithoutRegardToCaseAndPressesItsKnownName) {
+  const auto parsed = eng::parse_script("key Escape\nkey BackQuote\nkey Q\n", "s.txt");
+  ASSERT_TRUE(parsed.error.empty()) << parsed.error;
+  ASSERT_EQ(parsed.steps.size(), 3u);
+  EXPECT_EQ(parsed.steps[0].arg, "escape");
+  EXPECT_EQ(parsed.steps[1].arg, "backquote");
+  EXPECT_EQ(parsed.steps[2].arg, "q");
 }
 
 TEST(Script, ExpectTextKeepsSpacesInTheText) {

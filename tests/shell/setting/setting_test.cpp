@@ -10,6 +10,7 @@
 #include "data/json.h"
 #include "data/nanoo_data.h"
 #include "data/userData.h"
+#include "data/userData_defaultValues.h"
 #include "kit/Sound.h"
 #include "kit/states.h"
 #include "online/nanoo.h"
@@ -171,7 +172,8 @@ TEST_F(SettingWindow, the_sound_switches_come_back_after_a_restart) {
   Setting::Show();
   press("game/sound/btn_bgm");
   press("game/sound/btn_sfx");
-  userData::data_outgame = {{"COUNT_CALL_NANOO", "0"}};
+  userData::data_outgame = {{"COUNT_CALL_NANOO", "0"}, {"MAPS", "0*0"}};
+  userData::data_ingame = {{"0", game::userData_defaultValues::getLeaderDefaultData()}};
   userData::set_loaded(true);
   const std::string text = game::nanoo_data::getMakeSaveData();
   // The next start reads the save text into a fresh model and a fresh window.

@@ -1,0 +1,159 @@
+// Saves that must be refused or repaired at load: a text nested too deep, an incomplete save (both
+// set aside for the cloud copy, never uploaded over it), and values no play can reach, clamped or
+// replaced with a log line.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <functional>
+
+#include "data/json_upgrade_item.h"
+#include "data/userData_defaultValues.h"
+#include "data/userData_guard.h"
+#include "tests/data/save/save_harness.h"
+
+using namespace game;
+using save_test::SaveTest;
+
+namespace {
+
+class HostileSave : public SaveTest {
+ protected:
+  eng::Task<void> start() {
+    userData::Load_sys();
+    return userData::Load();
+  }
+  // Runs one start over a local file holding `local` and a player's slot holding the cloud copy.
+  void start_over(const std::string& local) {
+    put_slot(nanoo_data::KEY_SAVE, stored_model("cloud"));
+    ASSERT_TRUE(eng::fs::write(nanoo_data::path_saveFile(), local));
+    auto load = start();
+    ASSERT_TRUE(run(load, 600, 0.1));
+  }
+  // The local model's stored form after `edit` changed it.
+  template <class F>
+  static std::string local_with(F edit) {
+    small_model("local");
+    edit();
+    std::string s = nanoo_data::MakeStoredData();
+    clear_model();
+    return s;
+  }
+  static Section& leader0() { return userData::data_ingame["0"]; }
+  static bool logged(const std::string& text) { return eng::Log::seen(text); }
+};
+
+std::string nested_text(int depth) {
+  const std::string head = "data_sys@{}#data_outgame@{\"MAPS\":\"0*0\"}#data_ingame@";
+  return head + std::string(depth, '[') + std::string(depth, ']') + "#data_timestamp@{}";
+}
+
+TEST_F(HostileSave, ADamagedOrIncompleteLocalSaveIsSetAsideAndTheCloudCopyTaken) {
+  struct Case {
+    const char* what;
+    std::string local;
+  } cases[] = {
+      {"nested 150,000 deep", nested_text(150000)},
+      {"nested 65 deep", nested_text(65)},
+      {"no section for leader 0", local_with([] { userData::data_ingame.clear(); })},
+      {"leader 0 without levelId", local_with([] { leader0().erase("levelId"); })},
+      {"leader 0 without exp", local_with([] { leader0().erase("exp"); })},
+      {"leader 0 without exp_max", local_with([] { leader0().erase("exp_max"); })},
+      {"leader 0 without tech_0", local_with([] { leader0().erase("tech_0"); })},
+      {"leader 0 without buff_ap", local_with([] { leader0().erase("buff_ap"); })},
+      {"an owned leader without a section", local_with([] { userData::data_outgame["MY_LEADER_IDS"] = "0.1"; })},
+      {"the account without MAPS", local_with([] { userData::data_outgame.erase("MAPS"); })},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    begin_world(dir.file("case-" + std::to_string(n++)));
+    start_over(c.local);
+    EXPECT_EQ(source_of_model(), "cloud");
+    EXPECT_EQ(eng::fs::read(nanoo_data::path_damaged("local", 1)), c.local) << "set aside as it was";
+    EXPECT_EQ(source_of(slot(nanoo_data::KEY_SAVE)), "cloud") << "never uploaded over the cloud copy";
+    EXPECT_TRUE(logged("SAVE DATA REJECTED"));
+    // The next start finds no damaged file in the way.
+    restart();
+    auto again = start();
+    ASSERT_TRUE(run(again, 600, 0.1));
+    EXPECT_EQ(source_of_model(), "cloud");
+  }
+}
+
+TEST_F(HostileSave, ValuesNoPlayCanReachAreClampedAtLoadWithALogLine) {
+  const int topExtra = [] {
+    int top = 0;
+    for (const auto& [id, row] : json_upgrade_item::data())
+      if (row.text("key") == "extra_resource" && !row.text("leader").empty()) top = tool::ToInt(row.text("max_level")) - 1;
+    return top;
+  }();
+  ASSERT_GT(topExtra, 0);
+  struct Case {
+    const char* what;
+    std::function<void()> edit;
+    const char* section;  // "account" or "leader"
+    const char* key;
+    std::function<bool(const std::string&)> ok;
+  } cases[] = {
+      {"a stat far past its top", [] { leader0()["buff_extra_resource"] = "999999"; }, "leader", "buff_extra_resource",
+       [](const std::string& v) { return tool::ToInt(v) >= 1 && tool::ToInt(v) < 1000; }},
+      {"a negative stat", [] { leader0()["buff_ap"] = "-5"; }, "leader", "buff_ap",
+       [](const std::string& v) { return v == "0"; }},
+      {"exp_max 0", [] { leader0()["exp_max"] = "0"; }, "leader", "exp_max", [](const std::string& v) { return v == "80"; }},
+      {"exp_max -10", [] { leader0()["exp_max"] = "-10"; }, "leader", "exp_max", [](const std::string& v) { return v == "80"; }},
+      {"exp_max NaN", [] { leader0()["exp_max"] = "NaN"; }, "leader", "exp_max", [](const std::string& v) { return v == "80"; }},
+      {"exp 2147483647", [] { leader0()["exp"] = "2147483647"; }, "leader", "exp",
+       [](const std::string& v) { return tool::ToInt(v) >= 80 && tool::ToInt(v) < 100000; }},
+      {"a negative exp", [] { leader0()["exp"] = "-3"; }, "leader", "exp", [](const std::string& v) { return v == "0"; }},
+      {"levelId 2147483647", [] { leader0()["levelId"] = "2147483647"; }, "leader", "levelId",
+       [](const std::string& v) { return v == std::to_string(userData_guard::kMaxLevel); }},
+      {"a research dated year 9999", [] { leader0()["tech_0"] = "4.99991231235959"; }, "leader", "tech_0",
+       [](const std::string& v) { return v == "4.20250308120000"; }},
+      {"a research dated year 0", [] { leader0()["tech_0"] = "4.00000101000000"; }, "leader", "tech_0",
+       [](const std::string& v) { return v == "4.20250308120000"; }},
+      {"map -1", [] { userData::data_outgame["SELECTED_MAP_ID"] = "-1"; }, "account", "SELECTED_MAP_ID",
+       [](const std::string& v) { return v == "0"; }},
+      {"map 9999", [] { userData::data_outgame["SELECTED_MAP_ID"] = "9999"; }, "account", "SELECTED_MAP_ID",
+       [](const std::string& v) { return v == "0"; }},
+      {"leader -1 selected", [] { userData::data_outgame["SELECTED_LEADER_ID"] = "-1"; }, "account",
+       "SELECTED_LEADER_ID", [](const std::string& v) { return v == "0"; }},
+      {"leader 9999 selected", [] { userData::data_outgame["SELECTED_LEADER_ID"] = "9999"; }, "account",
+       "SELECTED_LEADER_ID", [](const std::string& v) { return v == "0"; }},
+      {"leaders -1 owned", [] { userData::data_outgame["MY_LEADER_IDS"] = "-1"; }, "account", "MY_LEADER_IDS",
+       [](const std::string& v) { return v == "0"; }},
+      {"leaders 9999 owned", [] { userData::data_outgame["MY_LEADER_IDS"] = "0.9999"; }, "account", "MY_LEADER_IDS",
+       [](const std::string& v) { return v == "0"; }},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    begin_world(dir.file("clamp-" + std::to_string(n++)));
+    start_over(local_with(c.edit));
+    EXPECT_EQ(source_of_model(), "local") << "adopted, repaired";
+    const Section& s = std::string(c.section) == "account" ? userData::data_outgame : userData::data_ingame["0"];
+    ASSERT_TRUE(s.contains(c.key));
+    EXPECT_TRUE(c.ok(s.at(c.key))) << s.at(c.key);
+    EXPECT_TRUE(logged(std::string("SAVE VALUE CLAMPED : ") + (std::string(c.section) == "account" ? "account" : "leader 0") +
+                       " " + c.key));
+  }
+}
+
+TEST_F(HostileSave, ASaveThisGameWroteIsAdoptedUnchanged) {
+  start_over(local_with([] {
+    leader0()["buff_ap"] = "3";
+    leader0()["tech_0"] = "4.20250308110000";
+    userData::data_outgame["MY_LEADER_IDS"] = "0.1";
+    userData::data_ingame["1"] = userData_defaultValues::getLeaderDefaultData();
+  }));
+  EXPECT_EQ(source_of_model(), "local");
+  EXPECT_FALSE(logged("SAVE VALUE CLAMPED"));
+  EXPECT_EQ(userData::data_ingame["0"].at("buff_ap"), "3");
+  EXPECT_EQ(userData::data_outgame.at("MY_LEADER_IDS"), "0.1");
+}
+
+TEST(UserDataGuard, TheExperienceCeilingDoublesFromTenAndHoldsAtTheTop) {
+  const std::pair<int, int> table[] = {{0, 10}, {1, 20}, {3, 80}, {27, 1342177280}, {28, INT_MAX}, {10000, INT_MAX}};
+  for (auto [level, max] : table) EXPECT_EQ(userData_guard::ExpMaxOf(level), max) << level;
+}
+
+}  // namespace
