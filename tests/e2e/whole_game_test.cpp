@@ -304,7 +304,9 @@ TEST(WholeGame, ANewPlayerClearsMapZeroThroughTheHudAndQuitsWithTheFolderOfTheNe
     EXPECT_EQ(shown.desc, "The undead are coming!");
     // Two frames either way: the watcher sees the key a frame after it comes and goes.
     EXPECT_LE(shown.seconds, 2.0 + 2.5 / 60);
-    if (i + 1 == BannerWatch::banners.size()) EXPECT_NEAR(shown.seconds, 2.0, 2.5 / 60);
+    if (i + 1 == BannerWatch::banners.size()) {
+      EXPECT_NEAR(shown.seconds, 2.0, 2.5 / 60);
+    }
   }
   ASSERT_EQ(BattleWatch::battles.size(), 1u);
   const Battle won = BattleWatch::battles[0];

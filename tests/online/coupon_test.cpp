@@ -55,7 +55,9 @@ TEST(Coupons, MalformedAnswersCompleteWithNothingAndBadCountsAreRefused) {
     w.fake->script(eng::BackendCall::CouponUse, c.reply);
     const std::optional<Records> got = w.run(nanoo_coupon::Consume("ANY"));
     EXPECT_EQ(got.has_value(), c.records.has_value()) << c.what;
-    if (got && c.records) EXPECT_EQ(got->size(), *c.records) << c.what;
+    if (got && c.records) {
+      EXPECT_EQ(got->size(), *c.records) << c.what;
+    }
   }
   nlohmann::ordered_json inf = {{"Items", {{{"ItemCode", "5"}, {"ItemCount", 1.0}}}}};
   inf["Items"][0]["ItemCount"] = std::numeric_limits<double>::infinity();
