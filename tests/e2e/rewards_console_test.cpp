@@ -2,6 +2,8 @@
 // build: the calendar at the title, the flying gift in the lobby and the console typed by keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -73,7 +75,9 @@ void run_at(int width, int height) {
         std::filesystem::copy_file(path, std::string(keep) + "/" + std::to_string(width) + "_" + key + ".png",
                                  std::filesystem::copy_options::overwrite_existing);
   ASSERT_EQ(run.exit_code, 0) << run.log;
-  for (const auto& [key, path] : shots) test::expect_drawn(path, width, height);
+  // A screen wider than 9:16 is letterboxed: the screenshot is the view, without the bars.
+  const int view_width = std::min(width, height * 9 / 16);
+  for (const auto& [key, path] : shots) test::expect_drawn(path, view_width, height);
   // The calendar's first day and the first gift paid 100 gems each, one popup each.
   EXPECT_EQ(test::occurrences(run.log, "FX INIT : GEM"), 2) << run.log;
   EXPECT_NE(run.log.find("::::::::::::::::::: CHAIN ADS LEVEL ID : 0"), std::string::npos);

@@ -1,9 +1,14 @@
 // The test entry: binds the main thread before any test runs.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "platform/core/dispatch.h"
 
 int main(int argc, char** argv) {
+  // No test opens a real display or sound device; a child game process inherits these too.
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
   eng::Dispatch::bind_main_thread();
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
