@@ -19,7 +19,8 @@
 namespace {
 
 // The log with what legitimately differs between two runs replaced by markers: the device clock
-// (stamps "20261227124428", ISO times), open ids, and the packed save, which holds stamps too.
+// (stamps "20261227124428", ISO times), open ids, and the packed save, which holds stamps too; the
+// logged length of a save text, whose ISO stamps drop their fraction's trailing zeros.
 std::string normalised(std::string log, const std::string& run_dir) {
   for (size_t at = log.find(run_dir); at != std::string::npos; at = log.find(run_dir, at))
     log.replace(at, run_dir.size(), "<run>");
@@ -27,7 +28,9 @@ std::string normalised(std::string log, const std::string& run_dir) {
   static const std::regex iso(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d(\.\d+)?Z?)");
   static const std::regex stamp(R"(\b\d{14}\b)");
   static const std::regex open_id(R"(\b[0-9a-f]{32}\b)");
+  static const std::regex save_length(R"((SAVE DATA : jsonStr : .*\.\.\. \()\d+( characters\)))");
   log = std::regex_replace(log, packed, "<packed>");
+  log = std::regex_replace(log, save_length, "$1<n>$2");
   log = std::regex_replace(log, iso, "<time>");
   log = std::regex_replace(log, stamp, "<stamp>");
   return std::regex_replace(log, open_id, "<open id>");
@@ -87,8 +90,9 @@ TEST(Determinism, TwoRunsWithTheSameSeedAndScriptWriteTheSameLogAndTheSameScreen
                                     {"SHOT", run_dir + "/title.png"}},
                                    run_dir + "/startup.script"));
     const test::ChildRun run = test::run_game_binary(
-        {"--headless", "--seed", "42", "--data-dir", run_dir + "/data", "--table-host", host.base_url(), "--script",
-         run_dir + "/startup.script"},
+        // The clock is read through the local host, so both runs start from the same server time.
+        {"--headless", "--seed", "42", "--data-dir", run_dir + "/data", "--table-host", host.base_url(),
+         "--clock-host", "https://example.com/", "--script", run_dir + "/startup.script"},
         {{"https_proxy", host.base_url()}}, dir.path());
     ASSERT_EQ(run.exit_code, 0) << run.err;
     logs[i] = normalised(test::read_text(run_dir + "/data/game.log"), run_dir);
