@@ -18,6 +18,10 @@ node, rect, top, label, image, pill, close_corner, BUTTON = (
     lt.node, lt.rect, lt.top, lt.label, lt.image, lt.pill, lt.close_corner, lt.BUTTON)
 INK, INK_SOFT, DIM = lt.INK, lt.INK_SOFT, lt.DIM
 
+_gen_spec = importlib.util.spec_from_file_location("gen_output", os.path.join(os.path.dirname(os.path.abspath(__file__)), "gen_output.py"))
+gen_output = importlib.util.module_from_spec(_gen_spec)
+_gen_spec.loader.exec_module(gen_output)
+
 DAY_REWARDS = [("gem", 100), (None, 0), ("gem", 500), ("idea", 5), ("gem", 1000), ("idea", 10), ("gem", 2000)]
 
 
@@ -228,26 +232,13 @@ FILES = {
 
 
 def main():
-    check = "--check" in sys.argv[1:]
-    differ = []
+    files = {}
     for name, make in FILES.items():
         tree = make()
         lt.hang_fitted(tree)
-        text = json.dumps(tree, indent=1, ensure_ascii=False, separators=(",", ":")) + "\n"
-        path = os.path.join(lt.OUT, name + ".json")
-        old = open(path, encoding="utf-8").read() if os.path.exists(path) else None
-        if old == text:
-            continue
-        differ.append(os.path.relpath(path, lt.ROOT))
-        if not check:
-            with open(path, "w", encoding="utf-8") as f:
-                f.write(text)
-    if check and differ:
-        print("out of date:\n  " + "\n  ".join(differ))
-        return 1
-    print(f"{len(FILES)} files, {len(differ)} {'differ' if check else 'written'}")
-    return 0
-
+        files[os.path.join(lt.OUT, name + ".json")] = json.dumps(tree, indent=1, ensure_ascii=False,
+                                                                 separators=(",", ":")) + "\n"
+    return gen_output.write_or_check(files, lt.ROOT)
 
 if __name__ == "__main__":
     sys.exit(main())

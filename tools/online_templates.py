@@ -14,6 +14,10 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, ".."))
 OUT = os.path.join(ROOT, "assets", "prefab", "ui")
 
+_gen_spec = importlib.util.spec_from_file_location("gen_output", os.path.join(os.path.dirname(os.path.abspath(__file__)), "gen_output.py"))
+gen_output = importlib.util.module_from_spec(_gen_spec)
+_gen_spec.loader.exec_module(gen_output)
+
 _spec = importlib.util.spec_from_file_location("lobby_templates", os.path.join(HERE, "lobby_templates.py"))
 lt = importlib.util.module_from_spec(_spec)
 _spec.loader.exec_module(lt)
@@ -92,26 +96,12 @@ def rank_window():
 
 
 def main():
-    files = {"rank": rank_window(), "rank_item": rank_item()}
-    check = "--check" in sys.argv[1:]
-    differ = []
-    for name, tree in files.items():
+    files = {}
+    for name, tree in {"rank": rank_window(), "rank_item": rank_item()}.items():
         lt.hang_fitted(tree)
-        text = json.dumps(tree, indent=1, ensure_ascii=False, separators=(",", ":")) + "\n"
-        path = os.path.join(OUT, name + ".json")
-        old = open(path, encoding="utf-8").read() if os.path.exists(path) else None
-        if old == text:
-            continue
-        differ.append(os.path.relpath(path, ROOT))
-        if not check:
-            with open(path, "w", encoding="utf-8") as f:
-                f.write(text)
-    if check and differ:
-        print("out of date:\n  " + "\n  ".join(differ))
-        return 1
-    print(f"{len(files)} files, {len(differ)} {'differ' if check else 'written'}")
-    return 0
-
+        files[os.path.join(OUT, name + ".json")] = json.dumps(tree, indent=1, ensure_ascii=False,
+                                                              separators=(",", ":")) + "\n"
+    return gen_output.write_or_check(files, ROOT)
 
 if __name__ == "__main__":
     sys.exit(main())

@@ -5,12 +5,17 @@ of the chained gifts. Flat vector, thick dark outline, two-tone shading.
     python3 tools/spritegen/gift_sprites.py          # rewrites the files under assets/sprite/
     python3 tools/spritegen/gift_sprites.py --check  # exit 1 when a committed file differs
 """
+import importlib.util
 import os
 import sys
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 SPRITES = os.path.join(ROOT, "assets", "sprite")
 INK = "#1F2416"
+
+_gen_spec = importlib.util.spec_from_file_location("gen_output", os.path.join(os.path.dirname(__file__), "..", "gen_output.py"))
+gen_output = importlib.util.module_from_spec(_gen_spec)
+_gen_spec.loader.exec_module(gen_output)
 
 
 def svg(w, h, comment, body):
@@ -39,24 +44,7 @@ FILES = {"ui/icon_gift.svg": gift}
 
 
 def main():
-    check = "--check" in sys.argv[1:]
-    differ = []
-    for rel, make in FILES.items():
-        path = os.path.join(SPRITES, rel)
-        text = make()
-        old = open(path, encoding="utf-8").read() if os.path.exists(path) else None
-        if old == text:
-            continue
-        differ.append(os.path.relpath(path, ROOT))
-        if not check:
-            with open(path, "w", encoding="utf-8") as f:
-                f.write(text)
-    if check and differ:
-        print("out of date:\n  " + "\n  ".join(differ))
-        return 1
-    print(f"{len(FILES)} files, {len(differ)} {'differ' if check else 'written'}")
-    return 0
-
+    return gen_output.write_or_check({os.path.join(SPRITES, rel): make() for rel, make in FILES.items()}, ROOT)
 
 if __name__ == "__main__":
     sys.exit(main())

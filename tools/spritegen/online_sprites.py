@@ -17,6 +17,10 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 SPRITES = os.path.join(ROOT, "assets", "sprite")
 
+_gen_spec = importlib.util.spec_from_file_location("gen_output", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "gen_output.py"))
+gen_output = importlib.util.module_from_spec(_gen_spec)
+_gen_spec.loader.exec_module(gen_output)
+
 _spec = importlib.util.spec_from_file_location("lobby_sprites", os.path.join(HERE, "lobby_sprites.py"))
 ls = importlib.util.module_from_spec(_spec)
 _spec.loader.exec_module(ls)
@@ -145,24 +149,7 @@ def main():
     widgets()
     leader_icons()
     flags()
-    files = {os.path.join(SPRITES, p): text for p, text in OUT.items()}
-    check = "--check" in sys.argv[1:]
-    differ = []
-    for path, text in sorted(files.items()):
-        old = open(path, encoding="utf-8").read() if os.path.exists(path) else None
-        if old == text:
-            continue
-        differ.append(os.path.relpath(path, ROOT))
-        if not check:
-            os.makedirs(os.path.dirname(path), exist_ok=True)
-            with open(path, "w", encoding="utf-8") as f:
-                f.write(text)
-    if check and differ:
-        print("out of date:\n  " + "\n  ".join(differ))
-        return 1
-    print(f"{len(files)} files, {len(differ)} {'differ' if check else 'written'}")
-    return 0
-
+    return gen_output.write_or_check({os.path.join(SPRITES, p): text for p, text in OUT.items()}, ROOT)
 
 if __name__ == "__main__":
     sys.exit(main())
