@@ -32,6 +32,9 @@ void finish(CallState& state, const BackendResult& result) {
   state.finished = true;
   if (result.ok()) {
     Log::info("backend " + name + ": " + result.status);
+  } else if (result.error_code == backend_error::kRecordNotFound) {
+    // An absent record is an answer callers expect (a first start has no slot or board entry yet).
+    Log::info("backend " + name + ": " + result.status + " " + result.error_code);
   } else {
     Log::warn("backend " + name + ": " + result.status + " " + result.error_code);
   }

@@ -41,6 +41,9 @@ TEST(Terminal, AStartShowsOnlyWarningsAndErrorsWhileTheLogFileKeepsEveryLineAndT
     EXPECT_EQ(l.find("</"), std::string::npos) << l;
   }
   const std::string log = test::read_text(data + "/game.log");
+  // A first start has no board record yet: an expected answer, kept in the log, not a warning.
+  EXPECT_NE(log.find("backend leaderboard_show: FAILURE RECORD_NOT_FOUND"), std::string::npos);
+  EXPECT_EQ(run.err.find("RECORD_NOT_FOUND"), std::string::npos) << run.err;
   for (const char* line : {"Ingame ready.", "# GUEST SIGN IN.", "check : Preparing complete."})
     EXPECT_NE(log.find(line), std::string::npos) << line;
   // No clock host set: the device clock, said once, and no request that could only fail.
