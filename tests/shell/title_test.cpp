@@ -8,6 +8,7 @@
 #include "data/prefs.h"
 #include "data/userData.h"
 #include "kit/config_sys.h"
+#include "kit/Tutorial.h"
 #include "kit/states.h"
 #include "kit/v.h"
 #include "online/Dialog_privacy.h"
@@ -36,7 +37,9 @@ class TitleScreen : public testing::Test {
     c.nanoo_rank_Init = [this] { trace.push_back("nanoo_rank.Init"); };
     splash = eng::Resources::instantiate("prefab/ui/splash", game::v::trUI());
     splash->set_name("splash");
-    // A player who agreed to the privacy policy at an earlier start, unless a case removes it.
+    // A player who agreed to the privacy policy at an earlier start, unless a case removes it; the
+    // wipe marker keeps the scene's start-up from emptying the store.
+    eng::prefs().set_int(game::Tutorial::KEY_IS_TUTORIAL, 1);
     game::prefs::Set_bool(game::Dialog_privacy::kPref, true);
     game::Dialog_privacy::Pre();
   }
