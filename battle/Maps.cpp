@@ -127,6 +127,17 @@ void Maps::Set_fog(int id) {
   tool::ShowLayout(fog);
 }
 
+bool Maps::Rebuild_nav() {
+  eng::GameObject* ingame = v::trIngame();
+  eng::GameObject* nav = ingame ? ingame->find("layout/map/nav") : nullptr;
+  eng::NavSurface* surface = nav ? nav->get_component<eng::NavSurface>() : nullptr;
+  if (!surface) {
+    eng::Log::error("Maps.Rebuild_nav: no navigation surface at \"ingame/layout/map/nav\"");
+    return false;
+  }
+  return surface->build();
+}
+
 eng::Vec2 Maps::spawnPoint_random() const { return random_of(spawnPoints, mapId_, "spawn"); }
 eng::Vec2 Maps::homePoint_random() const { return random_of(homePoints, mapId_, "home"); }
 

@@ -23,6 +23,10 @@ class Maps : public eng::Component {
   // spawn marker, a home marker or a navigation surface is rejected with a log line naming it.
   void Make_bg(int id);
   void Set_fog(int id);
+  // Builds the navigation mesh of the map's "nav" again from what stands on the map now, so an
+  // obstacle put under it since (a node with a NavBlocker) is walked round. False, logged, when no
+  // map with a navigation surface is loaded or the build fails.
+  bool Rebuild_nav();
 
   // A uniformly drawn marker; the origin (logged) when the map has none.
   eng::Vec2 spawnPoint_random() const;

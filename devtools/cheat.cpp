@@ -23,6 +23,7 @@
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
+#include "platform/res/resources.h"
 #include "platform/ui/label.h"
 
 namespace game {
@@ -259,6 +260,22 @@ void develop_now() {
   }
 }
 
+// A tree at the battle map's origin, then the map's navigation mesh built again round it.
+void block() {
+  eng::GameObject* ingame = v::trIngame();
+  eng::GameObject* map = ingame ? ingame->find("layout/map") : nullptr;
+  if (!map) {
+    eng::Log::warn("cheat: \"block\" finds no battle map at \"ingame/layout/map\"");
+    return;
+  }
+  eng::GameObject* tree = eng::Resources::instantiate(cheat::kTreeTemplate, map);
+  if (!tree) return;
+  tree->transform().position = {0, 0};
+  tree->transform().scale = {1, 1};
+  tree->set_name("tree");
+  g_seam.calls().Rebuild_nav();
+}
+
 void set_battle_ui(bool on) {
   eng::GameObject* h = hud();
   if (!h) return;
@@ -405,6 +422,7 @@ void cheat::CheckKey() {
     debug::show("# ------------ my tehc ids : " + join(userData::myTechIds(), ", "));
   }
   if (has(l, "heal") && in_battle("heal")) c.Heal_allies();
+  if (l == "block" && in_battle("block")) block();
   if (has(l, "hp low") && in_battle("hp low")) c.Set_allies_hp(0.1f);
   if (l == "splash test" && in_battle("splash test")) {
     spawn(0, 512);

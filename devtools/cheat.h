@@ -22,12 +22,16 @@ struct cheat_calls {
   std::function<void(float hp)> Set_allies_hp = [](float) {};
   std::function<int()> coin = [] { return 0; };
   std::function<void(int)> set_coin = [](int) {};
+  // Builds the battle map's navigation mesh again with what stands on the map now.
+  std::function<bool()> Rebuild_nav = [] { return false; };
 };
 
 class cheat : public eng::Component {
  public:
   static constexpr const char* kKey = "cheat";
   static constexpr const char* kPrompt = "> ";
+  // The obstacle "block" puts on the battle map.
+  static constexpr const char* kTreeTemplate = "prefab/map_obj/tree";
 
   static inline eng::Ref<eng::GameObject> tr;
   static inline eng::Ref<eng::Label> t_inputStr, t_key;

@@ -1,5 +1,6 @@
 // The privacy-policy agreement dialog: a tick box, the policy link and OK, which stores the
-// agreement and moves from the title to the lobby. Nothing on the live path shows it yet.
+// agreement and moves from the title to the lobby. The title's start shows it while the
+// agreement is not stored.
 #pragma once
 #include <functional>
 

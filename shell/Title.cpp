@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/json.h"
+#include "data/prefs.h"
 #include "data/userData.h"
 #include "economy/Dialog_attendance.h"
 #include "kit/Sound.h"
@@ -13,6 +14,7 @@
 #include "kit/v.h"
 #include "lobby/Lobby.h"
 #include "online/Dialog_login.h"
+#include "online/Dialog_privacy.h"
 #include "online/nanoo_rank.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -54,6 +56,7 @@ title_calls title_calls::defaults() {
       .Lobby_Show = [] { eng::spawn(Lobby::Show()); },
       .Dialog_attendance_Show = [] { eng::spawn(Dialog_attendance::Show()); },
       .nanoo_rank_Init = [] { eng::spawn(nanoo_rank::Init()); },
+      .Dialog_privacy_Show = &Dialog_privacy::Show,
   };
 }
 
@@ -98,9 +101,19 @@ void Title::Login_complete() {
 }
 
 void Title::Press_start() {
-  // Acts once: the first press is ignored, and the title is gone after the second.
+  // Acts once: the first press is ignored; the second leaves the title, or on a start without the
+  // agreement puts the privacy dialog over it.
   if (++clicktimes != 2) return;
   Sound::Playsfx("click");
+  if (!prefs::Is(Dialog_privacy::kPref)) {
+    // A first start: the lobby waits for the agreement.
+    g_calls.Dialog_privacy_Show();
+    return;
+  }
+  Go_on();
+}
+
+void Title::Go_on() {
   g_calls.Lobby_Show();
   OnHide();
   if (userData::Get_attendanceDays().size() <= 6 && Tutorial::isTutorialClear()) g_calls.Dialog_attendance_Show();

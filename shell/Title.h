@@ -17,6 +17,7 @@ struct title_calls {
   std::function<void()> Lobby_Show;
   std::function<void()> Dialog_attendance_Show;
   std::function<void()> nanoo_rank_Init;
+  std::function<void()> Dialog_privacy_Show;
 
   static title_calls defaults();
 };
@@ -38,9 +39,12 @@ class Title {
   static void Show();
   // Wires the start button (end of start-up).
   static void Login_complete();
-  // The first press does nothing; the second opens the lobby, closes the title, may open the
-  // attendance calendar, starts the leaderboards and the play state.
+  // The first press does nothing; the second goes on to the lobby (Go_on) once the privacy
+  // policy is agreed, and otherwise shows the privacy dialog, whose OK goes on.
   static void Press_start();
+  // Opens the lobby, closes the title, may open the attendance calendar, starts the leaderboards
+  // and the play state.
+  static void Go_on();
   static void OnHide();
   static void SetUI();
 

@@ -6,6 +6,7 @@
 #include "battle/Dialog_unitInfo.h"
 #include "battle/Hud.h"
 #include "battle/Hud_ui.h"
+#include "battle/Maps.h"
 #include "battle/Result.h"
 #include "battle/StageManager.h"
 #include "battle/Unit.h"
@@ -155,11 +156,13 @@ void install_seams() {
           },
       .coin = &StageManager::coin,
       .set_coin = &StageManager::set_coin,
+      .Rebuild_nav = [] { return Maps::current() && Maps::current()->Rebuild_nav(); },
   });
 
+  // The agreement finishes the title's start: the lobby with what the title starts beside it.
   Dialog_privacy::install_calls({
       .Title_OnHide = &Title::OnHide,
-      .Lobby_Show = [] { eng::spawn(Lobby::Show()); },
+      .Lobby_Show = &Title::Go_on,
   });
 
   Dialog_login_calls login = Dialog_login_calls::defaults();

@@ -165,9 +165,6 @@ startup_calls startup_calls::defaults() {
 
 startup_calls& states::calls() { return g_calls; }
 
-// Written beside the wipe marker when this build wrote it, so an older version's marker is known.
-constexpr const char* kMarkerByBuild = "tutorial_marker_by_build";
-
 void states::Pre() {
   eng::App::set_target_frame_rate(60);
   eng::App::set_run_in_background(false);
@@ -179,11 +176,11 @@ void states::Pre() {
   // A save of the older version is never wiped: the load migrates it. Whether that version had
   // finished the tutorial is its own marker, told apart from ours by the note written beside ours.
   const bool legacy = store.has(userData::KEY_DATA_OUTGAME);
-  Tutorial::hadLegacyMarker = legacy && store.has(Tutorial::KEY_IS_TUTORIAL) && !store.has(kMarkerByBuild);
+  Tutorial::hadLegacyMarker = legacy && store.has(Tutorial::KEY_IS_TUTORIAL) && !store.has(states_startup::kMarkerByBuild);
   if (!store.has(Tutorial::KEY_IS_TUTORIAL)) {
     if (!legacy) store.remove_all();
     store.set_int(Tutorial::KEY_IS_TUTORIAL, 1);
-    store.set_int(kMarkerByBuild, 1);
+    store.set_int(states_startup::kMarkerByBuild, 1);
     store.flush();
     debug::show(legacy ? "PREFS. older save kept for its migration" : "PREFS. fresh store");
   }

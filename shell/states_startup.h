@@ -38,6 +38,8 @@ struct startup_calls {
 
 class states_startup {
  public:
+  // Written beside the wipe marker when this build wrote it, so an older version's marker is known.
+  static constexpr const char* kMarkerByBuild = "tutorial_marker_by_build";
   // Cancels a running chain and puts the chain's calls back to the real operations.
   static void Reset();
 };

@@ -143,8 +143,10 @@ def dialog_privacy():
                 node("btn_show", at(240, 0, 80, 80), [image("ui/btn_round", raycast=True), BUTTON], [
                     node("icon", at(0, 0, 44, 44), [image("ui/icon_info", preserve=True)])])]),
             node("btns", rect(anchor_min=[0.5, 0], anchor_max=[0.5, 0], pivot=[0.5, 0], pos=[0, 36], size=[300, 100]), None, [
-                pill("btn_ok", rect(fill=True), "ui/btn_green", children=[
-                    node("bg_dis", rect(fill=True), [image("ui/btn_dis")])])]),
+                # Unticked, OK is a grey pill under its caption.
+                node("btn_ok", rect(fill=True), [image("ui/btn_green", raycast=True), BUTTON], [
+                    node("bg_dis", rect(fill=True), [image("ui/btn_grey")]),
+                    node("t", rect(fill=True, pos=[0, 3], size=[-20, -14]), [label(30, "#FFFFFF", bold=True, wrap=False)])])]),
         ]),
     ])
 

@@ -166,6 +166,19 @@ std::vector<Polygon2> to_world(const std::vector<Polygon2>& polys, const GameObj
   return out;
 }
 
+// Three or more [x, y] points, or nothing.
+std::optional<Polygon2> parse_polygon(const nlohmann::json& pj) {
+  if (!pj.is_array()) return std::nullopt;
+  Polygon2 poly;
+  for (const auto& vj : pj) {
+    Vec2 v;
+    if (!props::parse_vec2(vj, v)) return std::nullopt;
+    poly.push_back(v);
+  }
+  if (poly.size() < 3) return std::nullopt;
+  return poly;
+}
+
 bool read_polygons(const nlohmann::json& j, const char* key, std::vector<Polygon2>& out, const Component& who) {
   auto it = j.find(key);
   if (it == j.end()) return true;
@@ -175,22 +188,10 @@ bool read_polygons(const nlohmann::json& j, const char* key, std::vector<Polygon
   }
   out.clear();
   for (const auto& pj : *it) {
-    Polygon2 poly;
-    bool ok = pj.is_array();
-    if (ok)
-      for (const auto& vj : pj) {
-        Vec2 v;
-        if (!props::parse_vec2(vj, v)) {
-          ok = false;
-          break;
-        }
-        poly.push_back(v);
-      }
-    if (!ok || poly.size() < 3) {
+    if (std::optional<Polygon2> poly = parse_polygon(pj))
+      out.push_back(std::move(*poly));
+    else
       props::warn(who, std::string("a polygon of '") + key + "' needs three or more [x, y] points");
-      continue;
-    }
-    out.push_back(std::move(poly));
   }
   return true;
 }
@@ -205,7 +206,12 @@ bool NavSurface::build() {
   NavWorld& w = nav();
   const std::string where = "NavSurface on '" + game_object().path() + "'";
   const std::vector<Polygon2> walk = to_world(walkable, game_object());
-  const std::vector<Polygon2> block = to_world(blockers, game_object());
+  std::vector<Polygon2> block = to_world(blockers, game_object());
+  if (const GameObject* map = game_object().parent())
+    for (const NavBlocker* b : map->get_components_in_children<NavBlocker>()) {
+      std::vector<Polygon2> footprint = to_world({b->footprint}, b->game_object());
+      block.insert(block.end(), footprint.begin(), footprint.end());
+    }
   if (walk.empty()) {
     Log::error(where + ": no walkable polygon");
     return false;
@@ -335,6 +341,15 @@ void NavSurface::configure(const nlohmann::json& j) {
     cell = 0.1f;
   }
   agent_radius = std::max(0.0f, agent_radius);
+}
+
+void NavBlocker::configure(const nlohmann::json& j) {
+  auto it = j.find("footprint");
+  if (it == j.end()) return;
+  if (std::optional<Polygon2> poly = parse_polygon(*it))
+    footprint = std::move(*poly);
+  else
+    props::warn(*this, "'footprint' needs three or more [x, y] points");
 }
 
 void NavSurface::OnDestroy() {

@@ -11,7 +11,8 @@ namespace eng {
 
 using Polygon2 = std::vector<Vec2>;
 
-// The walkable area of a map: simple polygons in the node's local space, minus blockers.
+// The walkable area of a map: simple polygons in the node's local space, minus blockers and the
+// footprints of the active NavBlockers under the surface's parent (the map it belongs to).
 class NavSurface : public Component {
  public:
   ~NavSurface() override;
@@ -30,6 +31,18 @@ class NavSurface : public Component {
   const char* type_name() const override { return "NavSurface"; }
   // The mesh goes with the surface that built it.
   void OnDestroy() override;
+};
+
+// An obstacle's footprint, a simple polygon in its node's space. A surface leaves it out of the
+// mesh it builds when both stand under the same parent, so an obstacle put on a map at run time
+// counts from the surface's next build.
+class NavBlocker : public Component {
+ public:
+  Polygon2 footprint;
+
+  // Keys: footprint ([[x, y], ...], three or more points).
+  void configure(const nlohmann::json& props) override;
+  const char* type_name() const override { return "NavBlocker"; }
 };
 
 class NavAgent : public Component {

@@ -187,6 +187,7 @@ void register_world_components() {
   ComponentRegistry::add<ParticleEmitter>("ParticleEmitter");
   ComponentRegistry::add<Collider2D>("Collider2D");
   ComponentRegistry::add<NavSurface>("NavSurface");
+  ComponentRegistry::add<NavBlocker>("NavBlocker");
   ComponentRegistry::add<NavAgent>("NavAgent");
 }
 

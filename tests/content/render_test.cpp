@@ -143,3 +143,30 @@ TEST_F(ContentRender, EveryUnitDrawsOnTheBattlefield) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ContentRender, TheTreeMapObjectStandsDrawnAtTheMapsOrigin) {
+  GameObject* map = put_map(0);
+  EXPECT_EQ(draw("map_obj_tree_before"), "");
+  // The screen rectangle the tree's 2.1 x 3 sprite covers, its feet at the origin.
+  const float px = kH / (2 * 9.1f);
+  const int x0 = static_cast<int>(kW / 2 - 0.8f * px), x1 = static_cast<int>(kW / 2 + 0.8f * px);
+  const int y1 = static_cast<int>(kH / 2 + 0.6f * px), y0 = static_cast<int>(y1 - 2.8f * px);
+  std::vector<eng::Color> before;
+  for (int y = y0; y < y1; y += 8)
+    for (int x = x0; x < x1; x += 8) before.push_back(renderer->read_pixel(x, y));
+
+  GameObject* tree = eng::Resources::instantiate("prefab/map_obj/tree", map);
+  ASSERT_NE(tree->get_component<eng::SpriteRenderer>(), nullptr);
+  EXPECT_EQ(draw("map_obj_tree"), "");
+  size_t changed = 0, i = 0;
+  for (int y = y0; y < y1; y += 8)
+    for (int x = x0; x < x1; x += 8) {
+      const eng::Color a = before[i++], b = renderer->read_pixel(x, y);
+      changed += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 0.12f;
+    }
+  EXPECT_GT(changed, before.size() / 3) << "the tree covers much of its rectangle";
+}
+
+}  // namespace

@@ -15,6 +15,7 @@
 #include "lobby/Dialog_finishResearch.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
+#include "platform/world/navigation.h"
 #include "platform/ui/label.h"
 #include "tests/battle/battle_support.h"
 #include "tests/support/log_capture.h"
@@ -148,6 +149,69 @@ TEST_F(Console, BattleCommandsSpawnHealAndPayCoinsInABattleOnly) {
   run("show ui");
   EXPECT_TRUE(hud->find("battle/btn_sell")->active_self());
   EXPECT_TRUE(cheat::isInput) << "running a command keeps the console open";
+}
+
+// The least distance from `p` to the path's legs.
+float clearance(const std::vector<eng::Vec2>& path, eng::Vec2 p) {
+  float best = 1e9f;
+  for (size_t i = 1; i < path.size(); ++i) {
+    const eng::Vec2 a = path[i - 1], ab = path[i] - a;
+    const float len2 = ab.x * ab.x + ab.y * ab.y;
+    const float t = len2 > 0 ? std::clamp(((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / len2, 0.0f, 1.0f) : 0;
+    best = std::min(best, (a + ab * t - p).length());
+  }
+  return best;
+}
+
+int trees(eng::GameObject* map) {
+  int n = 0;
+  for (size_t i = 0; map && i < map->child_count(); ++i) n += map->child(i)->name() == "tree";
+  return n;
+}
+
+TEST_F(Console, BlockPutsATreeAtTheMapsOriginThatPathsGoRoundInABattleOnly) {
+  open();  // in the lobby: the battle's windows would keep it shut
+  test::StartBattle(w);
+  eng::GameObject* map = game::v::trIngame()->find("layout/map");
+  ASSERT_NE(map, nullptr);
+  const auto across = [] { return eng::Navigation::find_path({-4, 0}, {4, 0}); };
+  ASSERT_EQ(across().size(), 2u) << "the camp's yard lies open: straight across the origin";
+
+  states::stateScene = "result";  // the map is still there under the result window
+  run("block");
+  EXPECT_EQ(trees(map), 0) << "not outside a battle";
+  EXPECT_TRUE(log.has({"\"block\" runs only in a battle"}));
+  EXPECT_EQ(across().size(), 2u);
+  states::stateScene = "battle";
+
+  run("block ");
+  EXPECT_EQ(trees(map), 0) << "the exact line only";
+  run("block");
+  ASSERT_EQ(trees(map), 1);
+  eng::GameObject* tree = map->find("tree");
+  EXPECT_EQ(tree->transform().position, (eng::Vec2{0, 0}));
+  EXPECT_EQ(tree->transform().scale, (eng::Vec2{1, 1}));
+  auto* blocker = tree->get_component<eng::NavBlocker>();
+  ASSERT_NE(blocker, nullptr) << "the template's footprint";
+  float reach = 0;  // how far the footprint reaches from the origin
+  for (eng::Vec2 p : blocker->footprint) reach = std::max(reach, p.length());
+
+  const auto round = across();
+  ASSERT_GE(round.size(), 3u) << "round a corner now";
+  EXPECT_NEAR(round.front().x, -4, 1e-3f);
+  EXPECT_NEAR(round.back().x, 4, 1e-3f);
+  for (size_t i = 1; i < round.size(); ++i)
+    for (float t = 0; t <= 1; t += 0.02f) {
+      const eng::Vec2 p = round[i - 1] + (round[i] - round[i - 1]) * t;
+      bool inside = false;
+      const auto& f = blocker->footprint;
+      for (size_t a = 0, b = f.size() - 1; a < f.size(); b = a++)
+        if ((f[a].y > p.y) != (f[b].y > p.y) && p.x < (f[b].x - f[a].x) * (p.y - f[a].y) / (f[b].y - f[a].y) + f[a].x)
+          inside = !inside;
+      EXPECT_FALSE(inside) << "a leg crosses the tree's footprint at " << p.x << ", " << p.y;
+    }
+  EXPECT_GT(clearance(round, {0, 0}), 0.1f);
+  EXPECT_LT(clearance(round, {0, 0}), reach + 0.5f) << "close round it, not far away";
 }
 
 TEST_F(Console, DevelopNowFinishesRunningResearchesOnly) {

@@ -67,6 +67,7 @@ TEST(BankRoad, ADepositMaturesADayLaterAndIsClaimedFromTheLobbysHud) {
     values["CHAIN_WAIT"] = "30";
     ASSERT_TRUE(test::write_script("bank_road.script", values, dir.file("bank.script")));
     BankPlayer::paid = BankPlayer::day_passed = false;
+    ASSERT_TRUE(test::agree_privacy(dir.file("data")));
     const test::InProcessRun run = test::run_game_in_process(
         dir.file("data"), dir.file("bank.script"), host, [](eng::GameObject& o) { o.add_component<BankPlayer>(); },
         shape.w, shape.h, shape.headless);

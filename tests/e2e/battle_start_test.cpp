@@ -80,6 +80,7 @@ TEST(BattleStartRun, ASecondTapHalfASecondLaterStartsOneBattleBehindTheFadeWithI
   StartWatch::maxPopulation = 0;
   StartWatch::playcountAtLobby = StartWatch::playcount = -1;
   StartWatch::waveKeyFrom = StartWatch::waveKeySeconds = -1;
+  ASSERT_TRUE(test::agree_privacy(dir.file("data")));
   const test::InProcessRun run = test::run_game_in_process(
       dir.file("data"), dir.file("start.script"), host, [](eng::GameObject& o) { o.add_component<StartWatch>(); });
   ASSERT_EQ(run.exit_code, 0) << run.log;

@@ -82,6 +82,7 @@ TEST_P(LanguageFit, NoShownLabelReachesPastItsRect) {
   ASSERT_TRUE(test::write_script("window_shapes.script", values, dir.file("fit.script")));
   FitWatch::overflows.clear();
   FitWatch::checked.clear();
+  ASSERT_TRUE(test::agree_privacy(dir.file("data")));
   const test::InProcessRun run = test::run_game_in_process(
       dir.file("data"), dir.file("fit.script"), host, [](eng::GameObject& o) { o.add_component<FitWatch>(); }, 720,
       1280, true, {}, lang);

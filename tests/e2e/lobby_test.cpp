@@ -28,6 +28,7 @@ TEST(LobbyRun, FromTheTitleTheFirstResearchIsStartedCompletedAndCollectedInTheLo
   values["CHAIN_WAIT"] = "240";
   values["RESEARCH"] = "Fire";  // research 0 in English
   ASSERT_TRUE(test::write_script("lobby_research.script", values, dir.file("lobby.script")));
+  ASSERT_TRUE(test::agree_privacy(dir.file("data")));
   const test::ChildRun run = test::run_game_binary(
       {"--headless", "--seed", "11", "--data-dir", dir.file("data"), "--table-host", host.base_url(), "--script",
        dir.file("lobby.script")},
@@ -72,6 +73,7 @@ TEST(LobbyRun, ABattleStartsFromTheLobbysButtonAndReturnsToTheLobby) {
   values["CHAIN_WAIT"] = "30";
   ASSERT_TRUE(test::write_script("lobby_battle.script", values, dir.file("battle.script")));
   ReturningPlayer::battles = ReturningPlayer::returns = 0;
+  ASSERT_TRUE(test::agree_privacy(dir.file("data")));
   const test::InProcessRun run = test::run_game_in_process(
       dir.file("data"), dir.file("battle.script"), host, [](eng::GameObject& o) { o.add_component<ReturningPlayer>(); });
   ASSERT_EQ(run.exit_code, 0) << run.log;

@@ -48,6 +48,7 @@ TEST(QuestShopRun, FromTheTitleAQuestIsClaimedABundleBoughtWithDiamondsAndTheHou
   values["CHAIN_WAIT"] = "30";
   values["BUNDLE"] = "Pouch of Gems";  // shop row 0 in English
   ASSERT_TRUE(test::write_script("quest_shop.script", values, dir.file("quest_shop.script")));
+  ASSERT_TRUE(test::agree_privacy(data));
   const test::InProcessRun run = test::run_game_in_process(
       data, dir.file("quest_shop.script"), host, [](eng::GameObject& o) { o.add_component<TutorialDone>(); });
   ASSERT_EQ(run.exit_code, 0) << run.log;
@@ -68,6 +69,7 @@ TEST(QuestShopRun, BothWindowsOpenFromTheMenuOnATallPhoneScreen) {
   std::map<std::string, std::string> values = shots;
   values["CHAIN_WAIT"] = "30";
   ASSERT_TRUE(test::write_script("quest_shop_shape.script", values, dir.file("shape.script")));
+  ASSERT_TRUE(test::agree_privacy(dir.file("data")));
   const test::InProcessRun run = test::run_game_in_process(
       dir.file("data"), dir.file("shape.script"), host, [](eng::GameObject& o) { o.add_component<TutorialDone>(); },
       720, 1560);

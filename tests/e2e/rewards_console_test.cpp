@@ -63,6 +63,7 @@ void run_at(int width, int height) {
   std::map<std::string, std::string> values = shots;
   values["CHAIN_WAIT"] = "30";
   ASSERT_TRUE(test::write_script("rewards_console.script", values, dir.file("run.script")));
+  ASSERT_TRUE(test::agree_privacy(dir.file("data")));
   const test::InProcessRun run = test::run_game_in_process(
       dir.file("data"), dir.file("run.script"), host, [](eng::GameObject& o) {
         set_device_clock();

@@ -89,6 +89,7 @@ TEST(Determinism, TwoRunsWithTheSameSeedAndScriptWriteTheSameLogAndTheSameScreen
                                     {"NOTICE", test::shipped_ui_text("110", "str_en")},
                                     {"SHOT", run_dir + "/title.png"}},
                                    run_dir + "/startup.script"));
+    ASSERT_TRUE(test::agree_privacy(run_dir + "/data"));
     const test::ChildRun run = test::run_game_binary(
         // The clock is read through the local host, so both runs start from the same server time.
         {"--headless", "--seed", "42", "--data-dir", run_dir + "/data", "--table-host", host.base_url(),

@@ -96,6 +96,7 @@ struct CloseAfterPlay : eng::Component {
 TEST_F(Restart, AQuitInTheLobbySavesLocallyAndTheNextRunLoadsThatFileUploadsItAndDeletesIt) {
   ASSERT_TRUE(
       test::write_script("startup_to_lobby.script", {{"CHAIN_WAIT", "30"}}, dir_.file("lobby.script")));
+  ASSERT_TRUE(test::agree_privacy(data_));
   const test::InProcessRun first = test::run_game_in_process(
       data_, dir_.file("lobby.script"), host_, [](eng::GameObject& o) { o.add_component<CloseAfterPlay>(); });
   ASSERT_EQ(first.exit_code, 0) << first.log;

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -20,11 +21,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "kit/Tutorial.h"
 #include "kit/settings.h"
+#include "online/Dialog_privacy.h"
 #include "platform/app/app.h"
 #include "platform/app/runner.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
+#include "platform/io/prefs.h"
+#include "shell/states_startup.h"
 #include "tests/support/fresh_game.h"
 #include "tests/support/local_http_server.h"
 #include "tests/support/log_capture.h"
@@ -151,6 +156,22 @@ inline bool write_script(const std::string& name, const std::map<std::string, st
   if (text.find('@') != std::string::npos) return false;  // a placeholder left unfilled
   std::ofstream(dest) << text;
   return static_cast<bool>(std::ifstream(dest));
+}
+
+// Makes `data_dir` the folder of a player who agreed to the privacy policy at an earlier start, so
+// a run from it goes from the title's start straight to the lobby: its preference store gets the
+// agreement and, when it has none, the wipe markers that the first launch writes (without them
+// that launch would empty the store). Nothing else of a new folder changes.
+inline bool agree_privacy(const std::string& data_dir) {
+  std::filesystem::create_directories(data_dir);
+  eng::PrefStore store;
+  if (!store.open(data_dir + "/" + eng::PrefStore::kFileName)) return false;
+  if (!store.has(game::Tutorial::KEY_IS_TUTORIAL)) {
+    store.set_int(game::Tutorial::KEY_IS_TUTORIAL, 1);
+    store.set_int(game::states_startup::kMarkerByBuild, 1);
+  }
+  store.set_int(game::Dialog_privacy::kPref, 1);
+  return store.flush();
 }
 
 struct ChildRun {

@@ -43,6 +43,7 @@ TEST(StartUp, TheGameBinaryGoesFromTheSplashOverHttpTablesAndSignInToTheTitleAnd
       {{"CHAIN_WAIT", kChainWait}, {"VERSION", version_text()}, {"NOTICE", notice}, {"SHOT", shot}},
       dir.file("startup.script")));
   const std::string data = dir.file("data");
+  ASSERT_TRUE(test::agree_privacy(data));
   const test::ChildRun run = test::run_game_binary(
       {"--headless", "--seed", "11", "--data-dir", data, "--table-host", host.base_url(), "--clock-host",
        "https://example.com/", "--script", dir.file("startup.script")},
@@ -120,6 +121,7 @@ TEST(StartUp, InTheGameTheHubIsPreparingAndTheWindowListFollowsEachStepToTheLobb
                                   {"NOTICE", test::shipped_ui_text("110", "str_en")},
                                   {"SHOT", dir.file("title.png")}},
                                  dir.file("startup.script")));
+  ASSERT_TRUE(test::agree_privacy(dir.file("data")));
   std::vector<Step> steps;
   HubWatch::steps = &steps;
   const test::InProcessRun run = test::run_game_in_process(dir.file("data"), dir.file("startup.script"), host,

@@ -30,6 +30,7 @@ TEST(Terminal, AStartShowsOnlyWarningsAndErrorsWhileTheLogFileKeepsEveryLineAndT
   ASSERT_TRUE(host.start());
   ASSERT_TRUE(test::write_script("startup_to_lobby.script", {{"CHAIN_WAIT", "30"}}, dir.file("lobby.script")));
   const std::string data = dir.file("data");
+  ASSERT_TRUE(test::agree_privacy(data));
   const test::ChildRun run = test::run_game_binary(
       {"--headless", "--seed", "11", "--data-dir", data, "--table-host", host.base_url(), "--script",
        dir.file("lobby.script")},
@@ -53,6 +54,7 @@ TEST(Terminal, AStartShowsOnlyWarningsAndErrorsWhileTheLogFileKeepsEveryLineAndT
   // --verbose: the same lines on the terminal too.
   test::TempDir dir2;
   ASSERT_TRUE(test::write_script("startup_to_lobby.script", {{"CHAIN_WAIT", "30"}}, dir2.file("lobby.script")));
+  ASSERT_TRUE(test::agree_privacy(dir2.file("data")));
   const test::ChildRun verbose = test::run_game_binary(
       {"--headless", "--seed", "11", "--data-dir", dir2.file("data"), "--table-host", host.base_url(), "--script",
        dir2.file("lobby.script")},

@@ -91,6 +91,7 @@ TEST(TutorialResume, LeavingAtEveryStepAndStartingAgainGoesOnFromTheSavedProgres
     for (size_t i = first; i < last; ++i) script << t.lines[i] << "\n";
     const std::string path = dir.file("run.script");
     std::ofstream(path) << script.str();
+    ASSERT_TRUE(test::agree_privacy(dir.file("data")));
     const test::InProcessRun run = test::run_game_in_process(dir.file("data"), path, host);
     ASSERT_EQ(run.exit_code, 0) << script.str() << "\n" << run.log;
     gems_paid += test::occurrences(run.log, "FX INIT : gem");

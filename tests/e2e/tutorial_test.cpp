@@ -56,6 +56,7 @@ TEST(TutorialRun, ANewPlayerIsLedThroughEveryStepToTheEndAndANextStartHasNoTutor
   values["CHAIN_WAIT"] = "30";
   ASSERT_TRUE(test::write_script("tutorial.script", values, dir.file("tutorial.script")));
   TutorialWatch::clear();
+  ASSERT_TRUE(test::agree_privacy(dir.file("data")));
   const test::InProcessRun run = test::run_game_in_process(
       dir.file("data"), dir.file("tutorial.script"), host, [](eng::GameObject& o) { o.add_component<TutorialWatch>(); });
   ASSERT_EQ(run.exit_code, 0) << run.log;

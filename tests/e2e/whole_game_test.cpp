@@ -288,6 +288,9 @@ TEST(WholeGame, ANewPlayerClearsMapZeroThroughTheHudAndQuitsWithTheFolderOfTheNe
   const std::vector<std::string> shots = script_shots(dir.file("clear.script"));
   BattleWatch::battles.clear();
   BannerWatch::banners.clear();
+  // Both halves are a player who agreed to the privacy policy at an earlier start; the consent's
+  // own first start is tests/e2e/consent_test.cpp.
+  ASSERT_TRUE(test::agree_privacy(dir.file("data")));
   const test::InProcessRun first =
       test::run_game_in_process(dir.file("data"), dir.file("clear.script"), host, [](eng::GameObject& o) {
         o.add_component<BattleWatch>();
@@ -357,7 +360,11 @@ TEST(WholeGame, ANewPlayerClearsMapZeroThroughTheHudAndQuitsWithTheFolderOfTheNe
   }
   EXPECT_EQ(nlohmann::json::parse(test::read_text(fixture("after_clear.json")), nullptr, false), end)
       << "the first half no longer ends where the second starts; see the comment at the top";
-  const auto want = folder_state(fixture("after_clear"));
+  // The fixture as the second half starts from it: with the agreement given.
+  const std::string next_start = dir.file("next_start");
+  std::filesystem::copy(fixture("after_clear"), next_start, std::filesystem::copy_options::recursive);
+  ASSERT_TRUE(test::agree_privacy(next_start));
+  const auto want = folder_state(next_start);
   const auto got = folder_state(dir.file("data"));
   for (const auto& [path, text] : want) {
     auto it = got.find(path);
@@ -378,6 +385,7 @@ TEST(WholeGame, TheNextStartFromThatFolderLosesOnMapOneWithNothingBought) {
   const nlohmann::json won = nlohmann::json::parse(test::read_text(fixture("after_clear.json")), nullptr, false);
   ASSERT_TRUE(won.is_object()) << fixture("after_clear.json");
   std::filesystem::copy(fixture("after_clear"), dir.file("data"), std::filesystem::copy_options::recursive);
+  ASSERT_TRUE(test::agree_privacy(dir.file("data")));
   const std::string expAfterClear = leader(saved_sections(dir.file("data")), "exp");
   ASSERT_EQ(expAfterClear, std::to_string(won.value("expAfter", -1)));
 

@@ -125,6 +125,7 @@ TEST_P(WindowShapes, EveryScreensMainButtonsAreInTheViewAndUncovered) {
   values["CHAIN_WAIT"] = "30";
   ASSERT_TRUE(test::write_script("window_shapes.script", values, dir.file("shapes.script")));
   ShapeWatch::problems.clear();
+  ASSERT_TRUE(test::agree_privacy(dir.file("data")));
   const test::InProcessRun run = test::run_game_in_process(
       dir.file("data"), dir.file("shapes.script"), host, [](eng::GameObject& o) { o.add_component<ShapeWatch>(); },
       shape.w, shape.h);

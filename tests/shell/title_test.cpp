@@ -5,11 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "data/prefs.h"
 #include "data/userData.h"
 #include "kit/config_sys.h"
+#include "kit/Tutorial.h"
 #include "kit/states.h"
 #include "kit/v.h"
+#include "online/Dialog_privacy.h"
 #include "platform/app/app.h"
+#include "platform/io/prefs.h"
 #include "platform/res/resources.h"
 #include "platform/ui/image.h"
 #include "shell/Title.h"
@@ -33,7 +37,13 @@ class TitleScreen : public testing::Test {
     c.nanoo_rank_Init = [this] { trace.push_back("nanoo_rank.Init"); };
     splash = eng::Resources::instantiate("prefab/ui/splash", game::v::trUI());
     splash->set_name("splash");
+    // A player who agreed to the privacy policy at an earlier start, unless a case removes it; the
+    // wipe marker keeps the scene's start-up from emptying the store.
+    eng::prefs().set_int(game::Tutorial::KEY_IS_TUTORIAL, 1);
+    game::prefs::Set_bool(game::Dialog_privacy::kPref, true);
+    game::Dialog_privacy::Pre();
   }
+  void TearDown() override { eng::prefs().remove(game::Dialog_privacy::kPref); }
   void enter() {
     Title::Show();
     Title::Login_complete();
@@ -77,7 +87,44 @@ TEST_F(TitleScreen, TheFirstPressDoesNothingAndTheSecondLeavesForTheLobby) {
   EXPECT_TRUE(states::isPlay);
   EXPECT_EQ(Title::tr(), nullptr);
   EXPECT_EQ(states::openedWindows, L{});
+  EXPECT_FALSE(test::GameUi::ui("dialog_privacy")->active_self()) << "the stored agreement: no dialog";
   ui.frame();
+  EXPECT_EQ(game::v::trWindow()->find("title"), nullptr);
+}
+
+TEST_F(TitleScreen, OnAFirstStartTheSecondPressShowsThePrivacyDialogWhoseTickedOkGoesOnToTheLobby) {
+  eng::prefs().remove(game::Dialog_privacy::kPref);
+  enter();
+  ui.tap(start);
+  ui.tap(start);
+  eng::GameObject* dialog = test::GameUi::ui("dialog_privacy");
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->active_in_hierarchy());
+  EXPECT_EQ(test::GameUi::text(dialog, "layout/t_title"), game::json::strUI(203));
+  EXPECT_TRUE(trace.empty()) << "no lobby before the agreement";
+  EXPECT_NE(Title::tr(), nullptr) << "the title stays under the dialog";
+  EXPECT_FALSE(states::isPlay);
+
+  eng::GameObject* ok = dialog->find("layout/btns/btn_ok");
+  EXPECT_EQ(test::GameUi::hit(ok)->name(), "btn_ok") << "the dialog lies over the title";
+  ui.tap(ok);
+  EXPECT_TRUE(trace.empty()) << "OK is refused until the box is ticked";
+  EXPECT_FALSE(game::prefs::Is(game::Dialog_privacy::kPref));
+  Title::Press_start();
+  EXPECT_TRUE(trace.empty()) << "the start button has done its part";
+
+  eng::GameObject* box = dialog->find("layout/privacy/btn_check_privacy");
+  EXPECT_EQ(test::GameUi::hit(box)->name(), "btn_check_privacy");
+  ui.tap(box);
+  EXPECT_TRUE(game::Dialog_privacy::isPrivacy);
+  ui.tap(ok);
+  EXPECT_EQ(trace, (L{"Lobby.Show", "nanoo_rank.Init"}));
+  EXPECT_TRUE(game::prefs::Get_bool(game::Dialog_privacy::kPref));
+  EXPECT_TRUE(states::isPlay);
+  EXPECT_EQ(Title::tr(), nullptr);
+  EXPECT_EQ(states::openedWindows, L{});
+  ui.frame();
+  EXPECT_EQ(test::GameUi::ui("dialog_privacy"), nullptr);
   EXPECT_EQ(game::v::trWindow()->find("title"), nullptr);
 }
 

@@ -16,6 +16,7 @@ sys.path.insert(0, HERE)
 
 import fx  # noqa: E402
 import maps  # noqa: E402
+import props  # noqa: E402
 import units  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
@@ -29,7 +30,7 @@ ENEMIES = list(range(50)) + [499, 2000, 2009, 2011]
 # Generated folders: everything in them belongs to the generator, so stale files are removed.
 OWNED = ["sprite/unit", "sprite/bullet", "sprite/fx", "sprite/map", "sprite/fog", "sprite/icon/unit",
          "prefab/unit_ally", "prefab/unit_enemy", "prefab/base", "prefab/bullet", "prefab/fx", "prefab/map",
-         "prefab/fog"]
+         "prefab/fog", "sprite/map_obj", "prefab/map_obj"]
 EXTRA = ["prefab/ui/progress_hp.json", "prefab/ui/progress_coolAttack.json", "prefab/ui/progress_hp_camp.json"]
 
 
@@ -312,6 +313,17 @@ def map_template(mb):
         {"name": "nav", "components": [nav]}]}
 
 
+def map_objects():
+    """Obstacles the battle code puts on a map by name (prefab/map_obj/<name>): a standing prop
+    whose footprint the map's navigation mesh leaves out once it is built again."""
+    pr = props.tree("round", "#4f7a2e", maps.hash_seed("map_obj", "tree", 0), 1.5)
+    rx, ry = pr.block
+    template = {"name": "tree", "sorting_order": maps.sort_order(0), "components": [
+        sr("map_obj/tree", pr.size, (0.5, pr.pivot_y)),
+        {"type": "NavBlocker", "footprint": [[r3(x), r3(y)] for x, y in maps.ellipse_poly(0, ry * 0.3, rx, ry)]}]}
+    return {"tree": (pr.svg, template)}
+
+
 def fog_template(mid):
     def band(edge):
         top = edge == "top"
@@ -358,6 +370,9 @@ def build():
     out["prefab/ui/progress_coolAttack.json"] = dumps(bar("progress_coolAttack", "fx/bar_cool", 52, 8))
     # The camp's bar is the battle's stake: wide, tall and framed in light so it reads at a glance.
     out["prefab/ui/progress_hp_camp.json"] = dumps(bar("progress_hp_camp", "fx/bar_hp", 170, 26, "fx/bar_bg_camp", 10))
+    for name, (svg, template) in map_objects().items():
+        out[f"sprite/map_obj/{name}.svg"] = svg
+        out[f"prefab/map_obj/{name}.json"] = dumps(template)
     problems = []
     for mid in range(len(maps.MAPS)):
         mb = maps.MapBuild(mid).build()

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "tests/platform/world/world_scene.h"
@@ -68,6 +69,63 @@ TEST(WorldNavigation, APathGoesAroundABlockerOnAMeshBuiltFromATemplateInTheNodes
   const auto open = Navigation::find_path({95, -4.5f}, {95, 4});
   EXPECT_EQ(open.size(), 2u) << "a straight line where nothing is in the way";
   EXPECT_TRUE(Navigation::find_path({95, 3}, {100, 8}).empty()) << "off the mesh";
+}
+
+// The least distance from `p` to the path's legs.
+float clearance(const std::vector<Vec2>& path, Vec2 p) {
+  float best = 1e9f;
+  for (size_t i = 1; i < path.size(); ++i) {
+    const Vec2 a = path[i - 1], ab = path[i] - a;
+    const float len2 = ab.x * ab.x + ab.y * ab.y;
+    float t = len2 > 0 ? ((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / len2 : 0;
+    t = std::clamp(t, 0.0f, 1.0f);
+    best = std::min(best, (a + ab * t - p).length());
+  }
+  return best;
+}
+
+TEST(WorldNavigation, AnActiveBlockerBesideTheSurfaceIsLeftOutOfItsNextBuild) {
+  const nlohmann::json map = nlohmann::json::parse(R"({
+    "name": "map",
+    "children": [
+      {"name": "nav", "components": [{"type": "NavSurface", "walkable": [[[-10, -5], [10, -5], [10, 5], [-10, 5]]]}]},
+      {"name": "props"}]})");
+  // At (2, 0), scaled 2: its unit square covers x 1..3, y -1..1 in the world.
+  const nlohmann::json rock = nlohmann::json::parse(R"({
+    "name": "rock", "transform": {"pos": [2, 0], "scale": [2, 2]},
+    "components": [{"type": "NavBlocker", "footprint": [[-0.5, -0.5], [0.5, -0.5], [0.5, 0.5], [-0.5, 0.5]]}]})");
+  struct Case {
+    const char* what;
+    bool active;
+    bool beside;  // under the surface's parent, or elsewhere in the scene
+    bool blocked;
+  } cases[] = {
+      {"an active blocker on the map", true, true, true},
+      {"an inactive one", false, true, false},
+      {"one outside the map", true, false, false},
+  };
+  for (const Case& c : cases) {
+    test::WorldScene w;
+    eng::GameObject* m = w.instantiate(map);
+    auto* surface = m->find("nav")->get_component<NavSurface>();
+    ASSERT_TRUE(surface->build()) << c.what;
+    EXPECT_EQ(Navigation::find_path({-5, 0}, {8, 0}).size(), 2u) << c.what << ": straight before the rock";
+
+    eng::GameObject* r = eng::Resources::instantiate_json(rock, c.beside ? m->find("props") : w.root, "test");
+    ASSERT_EQ(r->get_component<eng::NavBlocker>()->footprint.size(), 4u);
+    r->set_active(c.active);
+    EXPECT_EQ(Navigation::find_path({-5, 0}, {8, 0}).size(), 2u) << c.what << ": the mesh waits for a build";
+    ASSERT_TRUE(surface->build()) << c.what;
+    const auto path = Navigation::find_path({-5, 0}, {8, 0});
+    ASSERT_GE(path.size(), 2u) << c.what;
+    if (c.blocked) {
+      // The footprint's half side plus the agent's radius, less a cell.
+      EXPECT_GT(clearance(path, {2, 0}), 1.0f + 0.2f - 0.1f) << c.what;
+      EXPECT_GE(path.size(), 3u) << c.what << ": round a corner";
+    } else {
+      EXPECT_EQ(path.size(), 2u) << c.what << ": straight through";
+    }
+  }
 }
 
 TEST(WorldNavigation, SamplePositionFindsTheNearestMeshPointWithinTheDistanceOnly) {
