@@ -142,6 +142,8 @@ void ProduceWindow::Press_close() {
     Toast::Show(json::strUI(isCamp ? 176 : 177), "negative");
     return;
   }
+  // The prompt to produce first belongs to this step and goes with it.
+  Toast::Hide_if(json::strUI(isCamp ? 176 : 177));
   if (!hiding) OnHide();
   Tutorial::Show_next();
 }

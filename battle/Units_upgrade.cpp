@@ -89,6 +89,9 @@ void Units_upgrade::Press_close() {
   }
   if (Tutorial::processId != 12) return;
   if (Tutorial::isUpgradeHp && Tutorial::isUpgradeAtt) {
+    // The prompt for the other upgrade belongs to this step and goes with it.
+    Toast::Hide_if(json::strUI(178));
+    Toast::Hide_if(json::strUI(179));
     Hide();
     Tutorial::Show_next();
     return;

@@ -82,6 +82,10 @@ void Toast::Hide() {
   tool::HideLayout(tr.get());
 }
 
+void Toast::Hide_if(std::string_view _str) {
+  if (isShow && t && t->text() == _str) Hide();
+}
+
 void Toast::OnClearToast() {
   if (isShow) Hide();
 }

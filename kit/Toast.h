@@ -26,6 +26,9 @@ class Toast {
   // already up takes the new text. The style argument does not change anything.
   static void Show(std::string_view _str, std::string_view _sfxType = {});
   static void Hide();
+  // Hides the toast only while it shows `_str`: a prompt that belongs to a finished step goes,
+  // a toast raised since by something else stays.
+  static void Hide_if(std::string_view _str);
   static void OnClearToast();
 
   static void Reset();

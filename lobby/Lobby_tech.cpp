@@ -10,6 +10,7 @@
 #include "data/json_unit.h"
 #include "data/userData.h"
 #include "kit/FxQueueManager.h"
+#include "kit/Tutorial.h"
 #include "kit/debug.h"
 #include "kit/kit_calls.h"
 #include "kit/reset_registry.h"
@@ -109,6 +110,13 @@ Lobby_tech_item* Lobby_tech::Item(int slotId) {
 void Lobby_tech::SetUI() {
   for (int n = 0; n < 3; ++n)
     if (Lobby_tech_item* item = Item(n)) item->Resume();
+  // Tutorial step 3 waits for the first research; its next button leads to "the research is done",
+  // so it is there only once no slot is researching any more.
+  if (!Tutorial::isTutorialClear()) {
+    bool running = false;
+    for (int n = 0; n < 3; ++n) running = running || TechSlot::read(n).state == SlotState::Running;
+    ui::set_active(Tutorial::panel(3), "mask/textbox/btn_next", !running);
+  }
 }
 
 void Lobby_tech::Pause() {

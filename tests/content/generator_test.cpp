@@ -27,3 +27,13 @@ TEST(EconomyGenerators, TheCommittedTemplatesAndSpritesMatchTheirGenerators) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TutorialTemplate, TheCommittedTutorialLayerMatchesItsGenerator) {
+  const std::string script = std::string(GAME_SOURCE_DIR) + "/tools/tutorial_template.py";
+  EXPECT_EQ(test::run_shell("python3 " + test::shell_quote(script) + " --check"), 0)
+      << "run python3 tools/tutorial_template.py and commit the result";
+}
+
+}  // namespace

@@ -180,12 +180,12 @@ struct ChildRun {
   std::string err;     // stderr: the run's own log lines
 };
 
-// The environment of a game run: ours replaces the inherited locale, proxies, sanitizer and SDL
-// settings, so every run sees the same language and no outside network.
+// The environment of a game run: ours replaces the inherited locale, proxies, sanitizer, SDL and
+// display settings, so every run sees the same language, no outside network and no desktop.
 inline std::vector<std::string> child_environment(const std::map<std::string, std::string>& set) {
   static const char* kDropped[] = {"LANG", "LANGUAGE", "LC_", "http_proxy", "https_proxy", "HTTP_PROXY",
                                    "HTTPS_PROXY", "ALL_PROXY", "all_proxy", "no_proxy", "NO_PROXY",
-                                   "ASAN_OPTIONS", "SDL_", "XDG_DATA_HOME"};
+                                   "ASAN_OPTIONS", "SDL_", "XDG_DATA_HOME", "DISPLAY", "WAYLAND_DISPLAY"};
   std::vector<std::string> env;
   for (char** e = environ; e && *e; ++e) {
     const std::string entry = *e;

@@ -61,7 +61,8 @@ TEST(TutorialResume, LeavingAtEveryStepAndStartingAgainGoesOnFromTheSavedProgres
   ASSERT_TRUE(host.start());
   const Tutorial t = read_tutorial();
   ASSERT_EQ(t.step_at.size(), 17u) << "steps 0 to 17 but 8";
-  ASSERT_GT(t.popup_close_at, t.step_at.at(4));
+  // The research's popup closes between step 3 and step 4.
+  ASSERT_GT(t.popup_close_at, t.step_at.at(3));
   ASSERT_EQ(t.lines[t.popup_close_at + 2], "expect-active **/tutorial/4");
   const std::vector<std::string> start = {"wait 30", "expect-log Ingame ready.",
                                           "tap **/window/title/layout/btns/btn_start", "wait 0.2",

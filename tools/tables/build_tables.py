@@ -546,6 +546,13 @@ def check_all(strs, waves, wave_units, news, language):
         p.check(set(research.get(target, {}).get("up", "").split(".")) == needs,
                 "research %s: the save repairs expect it to need %s" % (target, sorted(needs)))
     p.check(research.get("0", {}).get("price") == "0", "research 0: the tutorial needs it free")
+    # A new player leaves the tutorial with no ideas, only the pieces of the first research and
+    # the first stat upgrade; the first battle's clear must pay for a research that Fire opens.
+    pieces = lambda k: int(config.get("increase_ideapiece_" + k, "0"))
+    after_clear = (pieces("research_start") + pieces("research_complete") + pieces("upgrade") + pieces("mapclear")) // 100
+    opened = [research[d] for d in research.get("0", {}).get("down", "").split(".") if d in research]
+    p.check(bool(opened) and min(int(r["price"]) for r in opened) <= after_clear,
+            "research: the first clear pays %d ideas, less than any research after Fire" % after_clear)
     for leader in [row["id"] for row in strs["leader"]]:
         done = reachable(research, leader)
         for uid in order_soldiers[1:] + order_camps[1:]:

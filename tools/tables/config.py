@@ -37,7 +37,8 @@ CONFIG = [
     ("increase_ideapiece_research_complete", "25"),
     ("increase_ideapiece_upgrade", "10"),
     ("increase_ideapiece_quest", "25"),
-    ("increase_ideapiece_mapclear", "40"),
+    # a clear pays a whole idea, so a new player's first clear buys the research after Fire
+    ("increase_ideapiece_mapclear", "100"),
     ("increase_ideapiece_watchad", "20"),
     # research
     ("weight_time_to_complete_research", "0.3"),

@@ -82,6 +82,21 @@ TEST_F(ToastOnScreen, ClearingHidesAShownToastAndLeavesNoToastAlone) {
   EXPECT_FALSE(node->active_self());
 }
 
+TEST_F(ToastOnScreen, AStepsPromptGoesOnlyWhileItIsTheTextShown) {
+  Toast::Show("Now buy the attack upgrade.");
+  Toast::Hide_if("Now buy the health upgrade.");
+  EXPECT_TRUE(Toast::isShow) << "another prompt's text hid this one";
+  Toast::Show("Watch out! A horde of zombies is coming!");
+  Toast::Hide_if("Now buy the attack upgrade.");
+  EXPECT_TRUE(Toast::isShow) << "a toast raised since by something else went with the prompt";
+  EXPECT_TRUE(node->active_self());
+  Toast::Show("Now buy the attack upgrade.");
+  Toast::Hide_if("Now buy the attack upgrade.");
+  EXPECT_FALSE(Toast::isShow);
+  EXPECT_FALSE(node->active_self());
+  EXPECT_EQ(test::GameUi::text(node, "layout/btn/t"), "");
+}
+
 class Overlay : public testing::Test {
  protected:
   void SetUp() override {
