@@ -724,3 +724,57 @@ TEST(RendererCurrent, IsWhatWasSetAndClearsWhenThatRendererGoes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A kept draw answers from its keep only while the entry it names is cached: pushed out by large
+// new sizes, dropped with the sprite roots, or asked at another size or for another path, the
+// sprite is found (and rasterised) again and draws what it shows.
+TEST_F(OffscreenRenderer, AKeptSpriteDrawIsFoundAgainOnceItsRasterLeftTheCache) {
+  auto r = make(400, 400);
+  eng::SpriteKeep keep, turn_keep;
+  const std::string square = "test/red_square", split = "test/red_blue";
+  const auto draw = [&](const std::string& sprite, float side, float rotation = 0) {
+    r->begin_frame(kBlack);
+    r->draw_sprite(sprite, {100, 100, side, side}, {.rotation = rotation}, rotation != 0 ? turn_keep : keep);
+    r->end_frame();
+  };
+  draw(square, 80);
+  draw(square, 80);
+  EXPECT_EQ(r->stats().sprite_rasters, 1);
+  EXPECT_TRUE(near(r->read_pixel(140, 140), kRed));
+
+  // Eight sizes of 2,100 px a side (17.6 MB each), every other frame so none counts as resizing,
+  // fill the 128 MB sprite cache past the kept one.
+  for (int i = 0; i < 16; ++i) {
+    r->begin_frame(kBlack);
+    const float side = 2100.0f + float(i);
+    if (i % 2 == 0) r->draw_sprite(square, {-1000, -1000, side, side}, {});
+    r->end_frame();
+  }
+  const int before = r->stats().sprite_rasters;
+  draw(square, 80);
+  EXPECT_EQ(r->stats().sprite_rasters, before + 1) << "the kept raster was pushed out: made again";
+  EXPECT_TRUE(near(r->read_pixel(140, 140), kRed)) << describe(r->read_pixel(140, 140));
+  EXPECT_TRUE(near(r->read_pixel(60, 60), kBlack)) << "only the small square is drawn";
+
+  // Another path through the same keep: red on the left, blue on the right.
+  draw(split, 80);
+  EXPECT_TRUE(near(r->read_pixel(170, 140), kBlue)) << describe(r->read_pixel(170, 140));
+  // Another size through the same keep.
+  draw(split, 120);
+  EXPECT_TRUE(near(r->read_pixel(210, 140), kBlue)) << describe(r->read_pixel(210, 140));
+
+  // A turn kept, then the roots dropped: every raster is made again, the turn too.
+  draw(square, 80, 45);
+  draw(square, 80, 45);
+  const int turned = r->stats().sprite_rasters;
+  EXPECT_TRUE(near(r->read_pixel(140, 140), kRed));
+  EXPECT_TRUE(near(r->read_pixel(103, 103), kBlack)) << "turned, the corner is empty";
+  eng::Resources::clear_cache();
+  draw(square, 80, 45);
+  EXPECT_EQ(r->stats().sprite_rasters, turned + 2) << "the upright raster and its turn, made again";
+  EXPECT_TRUE(near(r->read_pixel(140, 140), kRed));
+}
+
+}  // namespace
