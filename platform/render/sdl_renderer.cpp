@@ -171,7 +171,7 @@ class SdlRenderer final : public Renderer {
     // Whole pixels keep glyph edges crisp.
     const int ix = static_cast<int>(std::lround(x)), iy = static_cast<int>(std::lround(y));
     if (TextCache::is_glyph_text(utf8)) {
-      if (TTF_Font* font = open_font(style.font, style.size, style.bold))
+      if (const FontAt font = open_font(style.font, style.size, style.bold))
         texts_.lay_out_glyphs(font, utf8, [&](Raster& g, int pen) { draw_raster(g, ix + pen, iy, style.color); });
       return;
     }
@@ -181,12 +181,11 @@ class SdlRenderer final : public Renderer {
   }
 
   int line_height(const TextStyle& style) override {
-    TTF_Font* font = open_font(style.font, style.size, style.bold);
-    return font ? TTF_FontLineSkip(font) : 0;
+    return open_font(style.font, style.size, style.bold).line_skip();
   }
 
   bool has_glyphs(const std::string& utf8, const TextStyle& style) override {
-    TTF_Font* font = open_font(style.font, style.size, style.bold);
+    TTF_Font* font = open_font(style.font, style.size, style.bold).any_size();
     if (!font) return false;
     for (size_t i = 0; i < utf8.size();) {
       const Uint32 cp = decode_utf8(utf8, i);
