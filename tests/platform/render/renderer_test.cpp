@@ -778,3 +778,50 @@ TEST_F(OffscreenRenderer, AKeptSpriteDrawIsFoundAgainOnceItsRasterLeftTheCache) 
 }
 
 }  // namespace
+
+namespace {
+
+// One open face serves every size: texts and glyph texts asked for in turn at different sizes
+// each measure and draw at their own size, the same every time they come back.
+TEST_F(OffscreenRenderer, TextsInTurnAtDifferentSizesEachTakeTheirOwnSize) {
+  auto r = make(400, 200);
+  struct Draw {
+    std::string text;
+    int size;
+    bool bold;
+  };
+  // A glyph text (digits only) and a whole text, regular and bold, at sizes asked in turn.
+  const Draw draws[] = {{"12345", 20, false}, {"12345", 40, false}, {"Score", 20, true},
+                        {"Score", 40, true},  {"Score", 20, false}, {"12345", 20, true}};
+  const auto pixels_of = [&](const Draw& d) {
+    r->begin_frame(kBlack);
+    r->draw_text(d.text, 10, 10, {.size = d.size, .bold = d.bold, .color = {1, 1, 1, 1}});
+    r->end_frame();
+    return r->coverage();
+  };
+  std::vector<int> widths, heights;
+  std::vector<float> covered;
+  for (int round = 0; round < 2; ++round)
+    for (const Draw& d : draws) {
+      const eng::TextSize s = r->measure_text(d.text, {.size = d.size, .bold = d.bold});
+      widths.push_back(s.w);
+      heights.push_back(r->line_height({.size = d.size, .bold = d.bold}));
+      covered.push_back(pixels_of(d));
+    }
+  const size_t n = std::size(draws);
+  for (size_t i = 0; i < n; ++i) {
+    EXPECT_EQ(widths[i], widths[i + n]) << draws[i].text << " at " << draws[i].size;
+    EXPECT_EQ(heights[i], heights[i + n]) << draws[i].text << " at " << draws[i].size;
+    EXPECT_EQ(covered[i], covered[i + n]) << draws[i].text << " at " << draws[i].size;
+    EXPECT_GT(covered[i], 0.0f) << draws[i].text << " at " << draws[i].size;
+  }
+  // Twice the size is about twice as wide and high, and covers about four times the pixels.
+  for (auto [small, large] : {std::pair{0, 1}, std::pair{2, 3}}) {
+    EXPECT_NEAR(double(widths[large]) / widths[small], 2.0, 0.25) << draws[small].text;
+    EXPECT_NEAR(double(heights[large]) / heights[small], 2.0, 0.25) << draws[small].text;
+    EXPECT_NEAR(covered[large] / covered[small], 4.0, 1.2) << draws[small].text;
+  }
+  EXPECT_NE(widths[2], widths[4]) << "bold and regular are their own faces";
+}
+
+}  // namespace
