@@ -12,13 +12,16 @@
 namespace eng {
 namespace {
 
+// A 1,000-unit battle drawn for 12 s holds about 12 MB of sprites, 9 MB of turns and 3 MB of
+// stretches; the lobby's full-screen art needs the sprites' room. Each cap stays a few times what
+// the fight uses, so a long session's caches stay bounded well under the memory a window may take.
 constexpr size_t kSpriteEntries = 1024;
 constexpr size_t kSpriteBytes = 128u << 20;
 constexpr size_t kRotatedEntries = 8192;
-constexpr size_t kRotatedBytes = 64u << 20;
+constexpr size_t kRotatedBytes = 32u << 20;
 // Sizes a resizing sprite passes through; kept apart so they never push out exact rasters.
 constexpr size_t kStretchedEntries = 2048;
-constexpr size_t kStretchedBytes = 32u << 20;
+constexpr size_t kStretchedBytes = 16u << 20;
 constexpr int kMaxRaster = 4096;
 // A sprite drawn at a new size in this many frames running is resizing every frame: it takes
 // size steps and scaling for a while instead of a raster per frame.
@@ -129,6 +132,9 @@ void RasterCache::count(RenderStats& s) const {
   s.sprite_cache_cap_bytes = kSpriteBytes;
   s.turned_cache_cap_bytes = kRotatedBytes;
   s.stretched_cache_cap_bytes = kStretchedBytes;
+  s.sprite_cache_bytes = sprites_.bytes();
+  s.turned_cache_bytes = rotated_.bytes();
+  s.stretched_cache_bytes = stretched_.bytes();
 }
 
 // Any removal from the sprite cache may have taken a remembered raster: the memo forgets it all.

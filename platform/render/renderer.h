@@ -64,6 +64,8 @@ struct RenderStats {
   int sprite_cache_cap = 0;
   size_t sprite_cache_cap_bytes = 0, turned_cache_cap_bytes = 0, stretched_cache_cap_bytes = 0;
   size_t text_cache_cap_bytes = 0;
+  // What the caches hold now, in bytes of pixels.
+  size_t sprite_cache_bytes = 0, turned_cache_bytes = 0, stretched_cache_bytes = 0, text_cache_bytes = 0;
   // Every draw so far (fills, sprites, text runs, glyphs): how many and their clipped area in pixels.
   uint64_t draws = 0;
   uint64_t covered_pixels = 0;

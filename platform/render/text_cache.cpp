@@ -107,6 +107,7 @@ void TextCache::count(RenderStats& s) const {
   s.cached_texts += static_cast<int>(texts_.size());
   s.text_cache_cap = static_cast<int>(kTextEntries);
   s.text_cache_cap_bytes = kTextBytes;
+  s.text_cache_bytes = texts_.bytes();
 }
 
 }  // namespace eng
