@@ -301,8 +301,8 @@ inline void draw_run(const uint32_t* sp, uint32_t* d, int n, const Mod& m) {
 // Everything the loop reads is a local, so the stores into the output and the calls into the
 // vector paths make the compiler reload nothing.
 template <SourceKind Kind, bool Add, bool Flip, BlendKernel K>
-[[gnu::always_inline]] inline void rows_body(const Spans& spans, const uint32_t* img, int src_pitch, const SDL_Rect& s, uint8_t* base, int pitch,
-               int dx, int dy, const SDL_Rect& a, uint32_t mod) {
+[[gnu::always_inline]] inline void rows_body(const Spans& spans, const uint32_t* img, int src_pitch, const SDL_Rect& s,
+                                             uint8_t* base, int pitch, int dx, int dy, const SDL_Rect& a, uint32_t mod) {
   const Mod m = mod_of(Kind, mod);
   const Spans::Run* const runs = spans.runs.data();
   const uint32_t* const rows = spans.rows.data();
