@@ -1,5 +1,6 @@
 # The two commands: `make play` and `make test`.
 JOBS ?= $(shell nproc)
+BENCH_CPUS ?=
 BUILD_GAME ?= build/release
 BUILD_TEST ?= build/test
 ARGS ?=
@@ -26,7 +27,7 @@ test: tests
 bench: deps
 	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DGAME_BENCH=ON
 	cmake --build build/bench -j $(JOBS)
-	for b in build/bench/bench_*; do $$b; done
+	python3 tools/perf/bench_table.py --build build/bench $(if $(BENCH_CPUS),--cpus $(BENCH_CPUS))
 
 clean:
 	rm -rf build

@@ -318,6 +318,11 @@ void BM_BattleRender(benchmark::State& state) {
   state.counters["draws_per_frame"] = static_cast<double>(s1.draws - s0.draws) / frames;
   state.counters["draws_per_unit"] = state.counters["draws_per_frame"] / static_cast<double>(state.range(0));
   state.counters["median_xFloorNative"] = median(times) / timer.floor_native_s();
+  // What the renderer's caches hold once the fight has been drawn for 12 s, against their caps.
+  state.counters["sprite_cache_MB"] = static_cast<double>(s1.sprite_cache_bytes) / (1 << 20);
+  state.counters["turned_cache_MB"] = static_cast<double>(s1.turned_cache_bytes) / (1 << 20);
+  state.counters["stretched_cache_MB"] = static_cast<double>(s1.stretched_cache_bytes) / (1 << 20);
+  state.counters["text_cache_MB"] = static_cast<double>(s1.text_cache_bytes) / (1 << 20);
   if (screens > 0 && timer.floor_native_s() > 0)
     state.counters["draw_per_screen_xFloorNative"] = median(drawing) / screens / timer.floor_native_s();
   eng::Renderer::set_current(nullptr);

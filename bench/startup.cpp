@@ -13,6 +13,7 @@
 #include "platform/res/resources.h"
 #include "platform/ui/ui_system.h"
 #include "shell/register_components.h"
+#include "shell/register_services.h"
 #include "tests/support/fresh_game.h"
 #include "tests/support/instant_startup.h"
 
@@ -27,6 +28,9 @@ void BM_StartupToTitleHandOff(benchmark::State& state) {
   eng::Resources::set_roots({GAME_ASSETS_DIR});
   eng::register_ui_components();
   game::register_components();
+  // The services' resets and the seams, as the game starts them.
+  static const bool registered = (game::register_services(), true);
+  (void)registered;
   int frames = 0;
   for (auto _ : state) {
     state.PauseTiming();

@@ -173,6 +173,20 @@ __attribute__((target("avx2"))) inline __m256i two_of_eight(__m256i s, __m256i d
   }
 }
 
+// Eight source pixels blended onto their eight destination pixels.
+template <SourceKind Kind, bool Add>
+__attribute__((target("avx2"))) inline __m256i blend_oct(__m256i src, __m256i dst, __m256i m) {
+  const __m256i zero = _mm256_setzero_si256();
+  if constexpr (Kind == SourceKind::Mask) src = _mm256_or_si256(src, _mm256_set1_epi32(0x00FFFFFF));
+  // Unpacking and packing work within each 128-bit half, so the pixels keep their order.
+  const __m256i lo = two_of_eight<Kind, Add>(_mm256_unpacklo_epi8(src, zero), _mm256_unpacklo_epi8(dst, zero), m);
+  const __m256i hi = two_of_eight<Kind, Add>(_mm256_unpackhi_epi8(src, zero), _mm256_unpackhi_epi8(dst, zero), m);
+  const __m256i out = _mm256_packus_epi16(lo, hi);
+  return Add ? _mm256_adds_epu8(dst, out) : out;
+}
+
+// A whole run eight pixels at a time; its last one to seven pixels (or a run shorter than eight)
+// go through a lane mask, so nothing past the run is read or written.
 template <SourceKind Kind, bool Add, bool Reversed>
 __attribute__((target("avx2"))) int draw_octs(const uint32_t* sp, uint32_t* d, int n, uint32_t mod, uint32_t solid) {
   const __m256i zero = _mm256_setzero_si256();
@@ -182,9 +196,9 @@ __attribute__((target("avx2"))) int draw_octs(const uint32_t* sp, uint32_t* d, i
   const __m256i solid_v = _mm256_set1_epi32(static_cast<int>(solid));
   int x = 0;
   for (; x + 8 <= n; x += 8) {
-    __m256i src = Reversed
-                      ? _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(sp - x - 7)), reverse)
-                      : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sp + x));
+    const __m256i src =
+        Reversed ? _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(sp - x - 7)), reverse)
+                 : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(sp + x));
     if (_mm256_testz_si256(src, alpha)) continue;
     if constexpr (kStoresSolid<Kind, Add>) {
       if ((Kind == SourceKind::Plain || solid) &&
@@ -193,17 +207,68 @@ __attribute__((target("avx2"))) int draw_octs(const uint32_t* sp, uint32_t* d, i
         continue;
       }
     }
-    if constexpr (Kind == SourceKind::Mask) src = _mm256_or_si256(src, _mm256_set1_epi32(0x00FFFFFF));
     const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + x));
-    // Unpacking and packing work within each 128-bit half, so the pixels keep their order.
-    const __m256i lo = two_of_eight<Kind, Add>(_mm256_unpacklo_epi8(src, zero), _mm256_unpacklo_epi8(dst, zero), m);
-    const __m256i hi = two_of_eight<Kind, Add>(_mm256_unpackhi_epi8(src, zero), _mm256_unpackhi_epi8(dst, zero), m);
-    const __m256i out = _mm256_packus_epi16(lo, hi);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), Add ? _mm256_adds_epu8(dst, out) : out);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), blend_oct<Kind, Add>(src, dst, m));
   }
-  // A last four in one call with the eights.
-  if (x + 4 <= n) x += draw_quads<Kind, Add, Reversed>(Reversed ? sp - x : sp + x, d + x, 4, mod, solid);
-  return x;
+  const int left = n - x;
+  if (left <= 0) return x;
+  // Lanes 0 .. left - 1; the lanes left out read as transparent and are never stored.
+  const __m256i lanes = _mm256_cmpgt_epi32(_mm256_set1_epi32(left), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+  __m256i src;
+  if constexpr (Reversed) {
+    // The source pixels sp[-x] back to sp[-x - left + 1] are the top lanes of the eight ending at
+    // sp[-x]; the address is formed as an integer, since it may lie before the raster.
+    const auto* from = reinterpret_cast<const int*>(reinterpret_cast<uintptr_t>(sp - x) - 7 * sizeof(uint32_t));
+    src = _mm256_permutevar8x32_epi32(_mm256_maskload_epi32(from, _mm256_permutevar8x32_epi32(lanes, reverse)), reverse);
+  } else {
+    src = _mm256_maskload_epi32(reinterpret_cast<const int*>(sp + x), lanes);
+  }
+  if (_mm256_testz_si256(src, alpha)) return n;
+  int* const out = reinterpret_cast<int*>(d + x);
+  if constexpr (kStoresSolid<Kind, Add>) {
+    const __m256i opaque = _mm256_or_si256(_mm256_cmpeq_epi32(_mm256_and_si256(src, alpha), alpha),
+                                           _mm256_xor_si256(lanes, _mm256_set1_epi32(-1)));
+    if ((Kind == SourceKind::Plain || solid) && _mm256_movemask_epi8(opaque) == -1) {
+      _mm256_maskstore_epi32(out, lanes, Kind == SourceKind::Plain ? src : solid_v);
+      return n;
+    }
+  }
+  _mm256_maskstore_epi32(out, lanes, blend_oct<Kind, Add>(src, _mm256_maskload_epi32(out, lanes), m));
+  return n;
+}
+#endif
+
+#if defined(GAME_RENDER_AVX2)
+// A translucent fill over (or added onto) one row, eight pixels at a time, the last few through a
+// lane mask: the destination times 255 - alpha, plus the premultiplied colour `pre` (alpha in its
+// top byte), or the colour added with saturation, the destination's alpha kept (`pre`'s is 0).
+template <bool Add>
+__attribute__((target("avx2"))) inline __m256i fill_oct(__m256i d, __m256i p, __m256i k) {
+  if constexpr (Add) {
+    (void)k;
+    return _mm256_adds_epu8(d, p);
+  } else {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i lo = div255_8(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), k));
+    const __m256i hi = div255_8(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), k));
+    return _mm256_add_epi8(_mm256_packus_epi16(lo, hi), p);
+  }
+}
+
+template <bool Add>
+__attribute__((target("avx2"))) void fill_row_octs(uint32_t* row, int n, uint32_t pre, uint32_t ia) {
+  const __m256i p = _mm256_set1_epi32(static_cast<int>(pre));
+  const __m256i k = _mm256_set1_epi16(static_cast<short>(ia));
+  int x = 0;
+  for (; x + 8 <= n; x += 8) {
+    auto* at = reinterpret_cast<__m256i*>(row + x);
+    _mm256_storeu_si256(at, fill_oct<Add>(_mm256_loadu_si256(at), p, k));
+  }
+  if (x < n) {
+    const __m256i lanes = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - x), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    int* const at = reinterpret_cast<int*>(row + x);
+    _mm256_maskstore_epi32(at, lanes, fill_oct<Add>(_mm256_maskload_epi32(at, lanes), p, k));
+  }
 }
 #endif
 
@@ -212,9 +277,10 @@ template <SourceKind Kind, bool Add, bool Reversed, BlendKernel K>
 inline int draw_blocks(const uint32_t* sp, uint32_t* d, int n, uint32_t mod, uint32_t solid) {
   if constexpr (K == BlendKernel::Avx2) {
 #if defined(GAME_RENDER_AVX2)
-    if (n >= 8) return draw_octs<Kind, Add, Reversed>(sp, d, n, mod, solid);
-#endif
+    return draw_octs<Kind, Add, Reversed>(sp, d, n, mod, solid);
+#else
     return draw_quads<Kind, Add, Reversed>(sp, d, n, mod, solid);
+#endif
   } else if constexpr (K == BlendKernel::Sse2) {
     return draw_quads<Kind, Add, Reversed>(sp, d, n, mod, solid);
   } else {
@@ -235,8 +301,8 @@ inline void draw_run(const uint32_t* sp, uint32_t* d, int n, const Mod& m) {
 // Everything the loop reads is a local, so the stores into the output and the calls into the
 // vector paths make the compiler reload nothing.
 template <SourceKind Kind, bool Add, bool Flip, BlendKernel K>
-void draw_rows(const Spans& spans, const uint32_t* img, int src_pitch, const SDL_Rect& s, uint8_t* base, int pitch,
-               int dx, int dy, const SDL_Rect& a, uint32_t mod) {
+[[gnu::always_inline]] inline void rows_body(const Spans& spans, const uint32_t* img, int src_pitch, const SDL_Rect& s,
+                                             uint8_t* base, int pitch, int dx, int dy, const SDL_Rect& a, uint32_t mod) {
   const Mod m = mod_of(Kind, mod);
   const Spans::Run* const runs = spans.runs.data();
   const uint32_t* const rows = spans.rows.data();
@@ -273,6 +339,23 @@ void draw_rows(const Spans& spans, const uint32_t* img, int src_pitch, const SDL
   }
 }
 
+template <SourceKind Kind, bool Add, bool Flip, BlendKernel K>
+void draw_rows(const Spans& spans, const uint32_t* img, int src_pitch, const SDL_Rect& s, uint8_t* base, int pitch,
+               int dx, int dy, const SDL_Rect& a, uint32_t mod) {
+  rows_body<Kind, Add, Flip, K>(spans, img, src_pitch, s, base, pitch, dx, dy, a, mod);
+}
+
+#if defined(GAME_RENDER_AVX2)
+// The rows built for AVX2 as a whole, so each run's eights are inlined into the row loop: a glyph's
+// or a small sprite's short runs pay no call and no change of vector width between runs.
+template <SourceKind Kind, bool Add, bool Flip>
+__attribute__((target("avx2"), flatten)) void draw_rows_avx2(const Spans& spans, const uint32_t* img, int src_pitch,
+                                                    const SDL_Rect& s, uint8_t* base, int pitch, int dx, int dy,
+                                                    const SDL_Rect& a, uint32_t mod) {
+  rows_body<Kind, Add, Flip, BlendKernel::Avx2>(spans, img, src_pitch, s, base, pitch, dx, dy, a, mod);
+}
+#endif
+
 // Every choice of kernel, source kind and the two flags (added; reversed or flipped) as one index
 // into the tables of instantiations below, so a draw picks its loop with one look-up.
 constexpr size_t kChoices = 3 * 3 * 2 * 2;
@@ -297,9 +380,19 @@ template <size_t... I>
 constexpr std::array<SpanFn, kChoices> span_table(std::index_sequence<I...>) {
   return {&draw_run<Choice<I>::kind, Choice<I>::add, Choice<I>::flag, Choice<I>::kernel>...};
 }
+template <size_t I>
+constexpr RowsFn rows_of() {
+#if defined(GAME_RENDER_AVX2)
+  if constexpr (Choice<I>::kernel == BlendKernel::Avx2)
+    return &draw_rows_avx2<Choice<I>::kind, Choice<I>::add, Choice<I>::flag>;
+  else
+#endif
+    return &draw_rows<Choice<I>::kind, Choice<I>::add, Choice<I>::flag, Choice<I>::kernel>;
+}
+
 template <size_t... I>
 constexpr std::array<RowsFn, kChoices> rows_table(std::index_sequence<I...>) {
-  return {&draw_rows<Choice<I>::kind, Choice<I>::add, Choice<I>::flag, Choice<I>::kernel>...};
+  return {rows_of<I>()...};
 }
 
 constexpr std::array<SpanFn, kChoices> kSpans = span_table(std::make_index_sequence<kChoices>{});
@@ -407,6 +500,19 @@ void fill_rows(uint32_t* base, int base_pitch, const SDL_Rect& a, uint32_t argb,
   }
   // Premultiplied once for the whole rect.
   const uint32_t pr = div255(cr * ca), pg = div255(cg * ca), pb = div255(cb * ca), ia = 255 - ca;
+#if defined(GAME_RENDER_AVX2)
+  if (blend_kernel() == BlendKernel::Avx2) {
+    // Each channel's sum stays within its byte: d * (255 - a) / 255 + c * a / 255 <= 255.
+    const uint32_t pre = (pr << 16) | (pg << 8) | pb;
+    for (int y = a.y; y < a.y + a.h; ++y) {
+      if (op == BlendOp::Add)
+        fill_row_octs<true>(row_at(y), a.w, pre, 0);
+      else
+        fill_row_octs<false>(row_at(y), a.w, (ca << 24) | pre, ia);
+    }
+    return;
+  }
+#endif
   if (op == BlendOp::Add) {
     for (int y = a.y; y < a.y + a.h; ++y) {
       uint32_t* row = row_at(y);

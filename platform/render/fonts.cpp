@@ -19,9 +19,19 @@ struct FontCloser {
   void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
 };
 
+}  // namespace
+
+struct FontFace {
+  std::unique_ptr<TTF_Font, FontCloser> font;
+  int size = 0;  // the size it is set to now
+  std::map<int, std::pair<int, int>> metrics;  // size -> height, line skip
+};
+
+namespace {
+
 struct Fonts {
   // Looked up by a view of the file name, so finding an open font copies no string.
-  std::map<std::tuple<std::string, int, bool>, std::unique_ptr<TTF_Font, FontCloser>, std::less<>> open;
+  std::map<std::tuple<std::string, bool>, FontFace, std::less<>> open;
   std::set<std::string> failed;  // files or resource paths already logged
   std::map<std::string, std::string> resolved;  // resource path -> file ("" when missing)
   unsigned generation = 0;
@@ -46,19 +56,21 @@ bool ensure_ttf() {
   return false;
 }
 
-TTF_Font* open_file(Fonts& f, const std::string& file, int face, int size, bool bold, bool synth_bold) {
-  if (auto it = f.open.find(std::tuple<std::string_view, int, bool>(file, size, bold)); it != f.open.end())
-    return it->second.get();
-  if (f.failed.count(file)) return nullptr;
+FontAt open_file(Fonts& f, const std::string& file, int face, int size, bool bold, bool synth_bold) {
+  if (auto it = f.open.find(std::tuple<std::string_view, bool>(file, bold)); it != f.open.end())
+    return {&it->second, size};
+  if (f.failed.count(file)) return {};
   TTF_Font* font = TTF_OpenFontIndex(file.c_str(), size, face);
   if (!font) {
     Log::error("font unreadable: " + file + ": " + TTF_GetError());
     f.failed.insert(file);
-    return nullptr;
+    return {};
   }
   if (synth_bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
-  f.open.emplace(std::make_tuple(file, size, bold), std::unique_ptr<TTF_Font, FontCloser>(font));
-  return font;
+  FontFace& made = f.open[std::make_tuple(file, bold)];
+  made.font.reset(font);
+  made.size = size;
+  return {&made, size};
 }
 
 std::string find_default_font(bool bold) {
@@ -82,8 +94,45 @@ const std::string& default_font_file(bool bold) {
   return found[bold ? 1 : 0];
 }
 
-TTF_Font* open_font(const std::string& font, int size, bool bold) {
-  if (!ensure_ttf()) return nullptr;
+TTF_Font* FontAt::sized() const {
+  if (!face) return nullptr;
+  if (face->size != size) {
+    if (TTF_SetFontSize(face->font.get(), size) != 0) {
+      Log::error(std::string("font size not set: ") + TTF_GetError());
+      return nullptr;
+    }
+    face->size = size;
+  }
+  return face->font.get();
+}
+
+TTF_Font* FontAt::any_size() const { return face ? face->font.get() : nullptr; }
+
+namespace {
+const std::pair<int, int>* metrics_of(const FontAt& f) {
+  if (!f.face) return nullptr;
+  auto it = f.face->metrics.find(f.size);
+  if (it == f.face->metrics.end()) {
+    TTF_Font* t = f.sized();
+    if (!t) return nullptr;
+    it = f.face->metrics.emplace(f.size, std::make_pair(TTF_FontHeight(t), TTF_FontLineSkip(t))).first;
+  }
+  return &it->second;
+}
+}  // namespace
+
+int FontAt::height() const {
+  const auto* m = metrics_of(*this);
+  return m ? m->first : 0;
+}
+
+int FontAt::line_skip() const {
+  const auto* m = metrics_of(*this);
+  return m ? m->second : 0;
+}
+
+FontAt open_font(const std::string& font, int size, bool bold) {
+  if (!ensure_ttf()) return {};
   Fonts& f = fonts();
   size = std::clamp(size, 1, 512);
   if (!font.empty()) {
@@ -105,7 +154,7 @@ TTF_Font* open_font(const std::string& font, int size, bool bold) {
     if (it->second == "<default>" || it->second == "<default-bold>")
       return open_font("", size, bold || it->second == "<default-bold>");
     if (!it->second.empty())
-      if (TTF_Font* t = open_file(f, it->second, 0, size, bold, bold)) return t;
+      if (FontAt t = open_file(f, it->second, 0, size, bold, bold)) return t;
   }
   const std::string& file = default_font_file(bold);
   if (file.empty() && bold) {
@@ -115,7 +164,7 @@ TTF_Font* open_font(const std::string& font, int size, bool bold) {
   if (file.empty()) {
     if (f.failed.insert("<default>").second)
       Log::error("no default font: install fonts-noto-cjk (NotoSansCJK-Regular.ttc); text is not drawn");
-    return nullptr;
+    return {};
   }
   return open_file(f, file, kDefaultFontFace, size, bold, false);
 }

@@ -33,6 +33,7 @@ class FrameRecorder final : public Renderer {
   int width() const override { return target_.width(); }
   int height() const override { return target_.height(); }
   void fill_rect(const Rect& px, Color c) override;
+  using Renderer::draw_sprite;
   void draw_sprite(const std::string& sprite, const Rect& px, const SpriteDraw& opts) override;
   TextSize sprite_size(const std::string& sprite) override { return target_.sprite_size(sprite); }
   TextSize measure_text(const std::string& utf8, const TextStyle& style) override {

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <string>
 #include <unordered_map>
@@ -44,6 +45,9 @@ class LruCache {
   // Counts every entry erased, evicted or cleared: a remembered Handle or value pointer is still good
   // while this stays the same.
   uint64_t removals() const { return removals_; }
+  // Called with every value as it leaves (erased, evicted or cleared), so an owner that hands out
+  // its own handles to values can retire them.
+  void on_remove(std::function<void(V&)> f) { on_remove_ = std::move(f); }
 
   // Stores `value` (replacing any entry for `key`) and evicts older entries past the bounds.
   // The new entry itself is never evicted, even when it alone exceeds the byte bound.
@@ -54,6 +58,7 @@ class LruCache {
     bytes_ += bytes;
     while (order_.size() > 1 && (order_.size() > max_entries_ || bytes_ > max_bytes_)) {
       Node& last = order_.back();
+      if (on_remove_) on_remove_(last.value);
       bytes_ -= last.bytes;
       map_.erase(last.key);
       order_.pop_back();
@@ -66,6 +71,7 @@ class LruCache {
     auto it = map_.find(key);
     if (it == map_.end()) return;
     bytes_ -= it->second->bytes;
+    if (on_remove_) on_remove_(it->second->value);
     order_.erase(it->second);
     map_.erase(it);
     ++removals_;
@@ -73,6 +79,8 @@ class LruCache {
 
   void clear() {
     if (!order_.empty()) ++removals_;
+    if (on_remove_)
+      for (Node& n : order_) on_remove_(n.value);
     map_.clear();
     order_.clear();
     bytes_ = 0;
@@ -86,6 +94,7 @@ class LruCache {
   size_t max_bytes_;
   size_t bytes_ = 0;
   uint64_t removals_ = 0;
+  std::function<void(V&)> on_remove_;
   std::list<Node> order_;
   std::unordered_map<std::string, typename std::list<Node>::iterator> map_;
 };

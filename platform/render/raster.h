@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <charconv>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -32,6 +33,7 @@ struct Raster {
   std::unique_ptr<Spans> spans;
   int w = 0, h = 0;
   bool mask = false;  // white, with coverage in the alpha (text)
+  uint32_t slot = UINT32_MAX;  // its handle in the raster cache's slot table, if it has one
 
   const Spans& runs() {
     if (!spans)

@@ -2,6 +2,7 @@
 #include "platform/render/raster_cache.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 
@@ -11,13 +12,16 @@
 namespace eng {
 namespace {
 
+// A 1,000-unit battle drawn for 12 s holds about 12 MB of sprites, 9 MB of turns and 3 MB of
+// stretches; the lobby's full-screen art needs the sprites' room. Each cap stays a few times what
+// the fight uses, so a long session's caches stay bounded well under the memory a window may take.
 constexpr size_t kSpriteEntries = 1024;
 constexpr size_t kSpriteBytes = 128u << 20;
 constexpr size_t kRotatedEntries = 8192;
-constexpr size_t kRotatedBytes = 64u << 20;
+constexpr size_t kRotatedBytes = 32u << 20;
 // Sizes a resizing sprite passes through; kept apart so they never push out exact rasters.
 constexpr size_t kStretchedEntries = 2048;
-constexpr size_t kStretchedBytes = 32u << 20;
+constexpr size_t kStretchedBytes = 16u << 20;
 constexpr int kMaxRaster = 4096;
 // A sprite drawn at a new size in this many frames running is resizing every frame: it takes
 // size steps and scaling for a while instead of a raster per frame.
@@ -63,9 +67,56 @@ int cached_turn(int w, int h, float rotation) {
          kAngleSteps;
 }
 
+namespace {
+std::atomic<uint64_t> g_cache_ids{0};
+}  // namespace
+
 RasterCache::RasterCache()
-    : sprites_(kSpriteEntries, kSpriteBytes), rotated_(kRotatedEntries, kRotatedBytes),
-      stretched_(kStretchedEntries, kStretchedBytes) {}
+    : id_(++g_cache_ids), sprites_(kSpriteEntries, kSpriteBytes), rotated_(kRotatedEntries, kRotatedBytes),
+      stretched_(kStretchedEntries, kStretchedBytes) {
+  sprites_.on_remove([this](Raster& r) { exact_slots_.retire(r); });
+  rotated_.on_remove([this](Raster& r) { turned_slots_.retire(r); });
+}
+
+void RasterCache::Slots::give(Raster& r, LruCache<Raster>::Handle at) {
+  uint32_t i;
+  if (!free.empty()) {
+    i = free.back();
+    free.pop_back();
+  } else {
+    i = static_cast<uint32_t>(all.size());
+    all.emplace_back();
+  }
+  all[i].raster = &r;
+  all[i].at = at;
+  r.slot = i;
+}
+
+void RasterCache::Slots::retire(Raster& r) {
+  if (r.slot >= all.size()) return;
+  Slot& s = all[r.slot];
+  s.raster = nullptr;
+  ++s.gen;
+  free.push_back(r.slot);
+  r.slot = UINT32_MAX;
+}
+
+void RasterCache::keep_exact(SpriteKeep& keep, const std::string& sprite, int w, int h, const Raster& r) const {
+  if (r.slot >= exact_slots_.all.size()) return;
+  const uint32_t gen = exact_slots_.all[r.slot].gen;
+  if (keep.cache == id_ && keep.name == sprite.data() && keep.name_size == sprite.size() && keep.w == w &&
+      keep.h == h && keep.exact == r.slot && keep.exact_gen == gen)
+    return;
+  // Another raster: the turn kept for the old one goes with it.
+  keep = SpriteKeep{};
+  keep.cache = id_;
+  keep.name = sprite.data();
+  keep.name_size = sprite.size();
+  keep.exact = r.slot;
+  keep.exact_gen = gen;
+  keep.w = w;
+  keep.h = h;
+}
 
 void RasterCache::clear() {
   sprites_.clear();
@@ -81,6 +132,9 @@ void RasterCache::count(RenderStats& s) const {
   s.sprite_cache_cap_bytes = kSpriteBytes;
   s.turned_cache_cap_bytes = kRotatedBytes;
   s.stretched_cache_cap_bytes = kStretchedBytes;
+  s.sprite_cache_bytes = sprites_.bytes();
+  s.turned_cache_bytes = rotated_.bytes();
+  s.stretched_cache_bytes = stretched_.bytes();
 }
 
 // Any removal from the sprite cache may have taken a remembered raster: the memo forgets it all.
@@ -90,7 +144,20 @@ void RasterCache::forget_memo_on_removal() {
   memo_removals_ = sprites_.removals();
 }
 
-Raster* RasterCache::exact(const std::string& sprite, const SpriteSource*& src_out, int w, int h) {
+Raster* RasterCache::exact(const std::string& sprite, const SpriteSource*& src_out, int w, int h, SpriteKeep* keep) {
+  if (keep && keep->cache == id_ && keep->w == w && keep->h == h && keep->name == sprite.data() &&
+      keep->name_size == sprite.size()) {
+    if (Slot* s = exact_slots_.live(keep->exact, keep->exact_gen)) {
+      sprites_.touch(s->at);
+      return s->raster;
+    }
+  }
+  Raster* r = exact_lookup(sprite, src_out, w, h);
+  if (keep && r) keep_exact(*keep, sprite, w, h, *r);
+  return r;
+}
+
+Raster* RasterCache::exact_lookup(const std::string& sprite, const SpriteSource*& src_out, int w, int h) {
   // Most draws ask again for what they asked last frame: the memo answers without building the
   // key or hashing it.
   forget_memo_on_removal();
@@ -160,6 +227,7 @@ Raster* RasterCache::exact(const std::string& sprite, const SpriteSource*& src_o
   // The put may evict others (and so forget the memo); this entry is remembered after it.
   Raster* made = &sprites_.put(key, std::move(r), size_t(w) * size_t(h) * 4);
   const LruCache<Raster>::Handle at = sprites_.newest();
+  exact_slots_.give(*made, at);
   forget_memo_on_removal();
   ExactMemo& slot = memo_victim(&exact_memo_[memo_set(sprite, w, h)]);
   slot.at = at;
@@ -236,7 +304,27 @@ Raster* RasterCache::stretched(const std::string& sprite, const SpriteSource& sr
   return &stretched_.put(key, std::move(r), size_t(w) * size_t(h) * 4);
 }
 
-Raster* RasterCache::turned(const std::string& sprite, Raster& upright, int angle, bool flip) {
+Raster* RasterCache::turned(const std::string& sprite, Raster& upright, int angle, bool flip, SpriteKeep* keep) {
+  // A keep's turn is good for the same sprite, upright size, angle and mirroring.
+  const bool keepable = keep && keep->cache == id_ && keep->name == sprite.data() && keep->name_size == sprite.size() &&
+                        keep->w == upright.w && keep->h == upright.h;
+  if (keepable && keep->has_turn && keep->angle == angle && keep->flip == flip)
+    if (Slot* s = turned_slots_.live(keep->turned, keep->turned_gen)) {
+      rotated_.touch(s->at);
+      return s->raster;
+    }
+  Raster* r = turned_lookup(sprite, upright, angle, flip);
+  if (keepable && r && r->slot < turned_slots_.all.size()) {
+    keep->turned = r->slot;
+    keep->turned_gen = turned_slots_.all[r->slot].gen;
+    keep->angle = angle;
+    keep->flip = flip;
+    keep->has_turn = true;
+  }
+  return r;
+}
+
+Raster* RasterCache::turned_lookup(const std::string& sprite, Raster& upright, int angle, bool flip) {
   std::string& key = sized_key(rotated_key_, sprite, "\x1f", upright.w, upright.h);
   key += 'r';
   append_int(key, angle);
@@ -252,7 +340,9 @@ Raster* RasterCache::turned(const std::string& sprite, Raster& upright, int angl
   out.h = out.surface->h;
   const size_t bytes = size_t(out.w) * size_t(out.h) * 4;
   ++rasterised_;
-  return &rotated_.put(key, std::move(out), bytes);
+  Raster& made = rotated_.put(key, std::move(out), bytes);
+  turned_slots_.give(made, rotated_.newest());
+  return &made;
 }
 
 }  // namespace eng

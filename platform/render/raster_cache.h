@@ -32,14 +32,17 @@ class RasterCache {
   // frame (it is drawn from size steps, scaled, then) and past a few new sizes in one frame.
   // `src_out` is set to the sprite's source when the raster was not cached (left null when the
   // sprite has no readable file).
-  Raster* exact(const std::string& sprite, const SpriteSource*& src_out, int w, int h);
+  // With `keep`, a raster the keep names is answered without a look-up, and the one found is
+  // remembered in it.
+  Raster* exact(const std::string& sprite, const SpriteSource*& src_out, int w, int h, SpriteKeep* keep = nullptr);
   // The SVG rasterised at the size step above the drawn size `px`.
   Raster* step(const std::string& sprite, const SpriteSource& src, const Rect& px);
   // A resizing sprite at exactly w x h: its size step (or the PNG) stretched, no new
   // rasterisation. Cached per size, so a sprite that pulses through a few sizes stretches each once.
   Raster* stretched(const std::string& sprite, const SpriteSource& src, const Rect& px, int w, int h);
   // `upright` (the sprite's raster) turned by `angle` whole degrees, mirrored first when `flip`.
-  Raster* turned(const std::string& sprite, Raster& upright, int angle, bool flip);
+  // With `keep`, the turn it names is answered without a look-up, and the one found is remembered.
+  Raster* turned(const std::string& sprite, Raster& upright, int angle, bool flip, SpriteKeep* keep = nullptr);
 
   // Adds the rasters made and the exact and step rasters held to `s`.
   void count(RenderStats& s) const;
@@ -57,6 +60,27 @@ class RasterCache {
     uint64_t used = 0;
   };
 
+  // Handles to cached rasters that outlive no removal: a slot's generation moves on when its raster
+  // leaves the cache, so a keep naming the old generation misses.
+  struct Slot {
+    Raster* raster = nullptr;
+    LruCache<Raster>::Handle at{};
+    uint32_t gen = 0;
+  };
+  struct Slots {
+    std::vector<Slot> all;
+    std::vector<uint32_t> free;
+    // A slot for `r`, stored at `at`.
+    void give(Raster& r, LruCache<Raster>::Handle at);
+    // `r` leaves its cache: its slot's generation moves on.
+    void retire(Raster& r);
+    // The raster in slot `i` at generation `gen`, or null.
+    Slot* live(uint32_t i, uint32_t gen) {
+      if (i >= all.size() || all[i].gen != gen || !all[i].raster) return nullptr;
+      return &all[i];
+    }
+  };
+
   struct SizeTrack {
     long miss_frame = -10;  // the last frame a new size was asked for
     int streak = 0;         // frames running with a new size
@@ -70,6 +94,12 @@ class RasterCache {
   Raster* remember(ExactMemo& m, const std::string& sprite, int w, int h, Raster* r);
   void forget_memo_on_removal();
 
+  Raster* exact_lookup(const std::string& sprite, const SpriteSource*& src_out, int w, int h);
+  Raster* turned_lookup(const std::string& sprite, Raster& upright, int angle, bool flip);
+  void keep_exact(SpriteKeep& keep, const std::string& sprite, int w, int h, const Raster& r) const;
+
+  uint64_t id_;  // tells this cache's keeps from another's
+  Slots exact_slots_, turned_slots_;
   long frame_ = 0;
   int rasterised_ = 0;
   LruCache<Raster> sprites_;  // exact sizes and size steps

@@ -26,6 +26,21 @@ struct SpriteDraw {
   bool additive = false;
 };
 
+// What a renderer keeps of one drawer's sprite between draws: its raster at the drawn size and its
+// last turn, so a draw like the last one looks nothing up by name. Held by what draws the sprite
+// (a world sprite, a UI image), which resets it when its sprite path changes; a renderer trusts
+// only a keep it filled itself, for the same path and size, while the entries it names are cached.
+struct SpriteKeep {
+  uint64_t cache = 0;  // the raster cache that filled it; 0 when empty
+  const char* name = nullptr;
+  size_t name_size = 0;
+  uint32_t exact = 0, exact_gen = 0;
+  int w = 0, h = 0;
+  uint32_t turned = 0, turned_gen = 0;
+  int angle = 0;
+  bool flip = false, has_turn = false;
+};
+
 struct TextStyle {
   std::string font = {};  // resource path of the font (font/<path>.ttf); empty is the default font
   int size = 28;     // pixels at the output resolution
@@ -49,6 +64,8 @@ struct RenderStats {
   int sprite_cache_cap = 0;
   size_t sprite_cache_cap_bytes = 0, turned_cache_cap_bytes = 0, stretched_cache_cap_bytes = 0;
   size_t text_cache_cap_bytes = 0;
+  // What the caches hold now, in bytes of pixels.
+  size_t sprite_cache_bytes = 0, turned_cache_bytes = 0, stretched_cache_bytes = 0, text_cache_bytes = 0;
   // Every draw so far (fills, sprites, text runs, glyphs): how many and their clipped area in pixels.
   uint64_t draws = 0;
   uint64_t covered_pixels = 0;
@@ -94,6 +111,11 @@ class Renderer {
   // unreadable sprite draws a magenta/black placeholder and is logged once per path. An empty path
   // draws the tint as a plain rectangle (fill and rotation still apply).
   virtual void draw_sprite(const std::string& sprite, const Rect& px, const SpriteDraw& opts) = 0;
+  // The same, remembering the sprite's rasters in `keep` for the next draw.
+  virtual void draw_sprite(const std::string& sprite, const Rect& px, const SpriteDraw& opts, SpriteKeep& keep) {
+    (void)keep;
+    draw_sprite(sprite, px, opts);
+  }
   // Native size of a sprite in pixels (an SVG's width and height); {0,0} when missing.
   virtual TextSize sprite_size(const std::string& sprite) = 0;
 

@@ -145,55 +145,10 @@ class SdlRenderer final : public Renderer {
   }
 
   void draw_sprite(const std::string& sprite, const Rect& px, const SpriteDraw& o) override {
-    if (clipped_out_ || px.w <= 0 || px.h <= 0 || o.fill_amount <= 0) return;
-    // Wholly outside the clip (off screen, say): no raster look-up and no drawing. A turned
-    // sprite stays inside the circle through its corners.
-    Rect reach = px;
-    if (o.rotation != 0) {
-      const float r = std::sqrt(px.w * px.w + px.h * px.h) / 2;
-      reach = {px.x + px.w / 2 - r, px.y + px.h / 2 - r, 2 * r, 2 * r};
-    }
-    if (!may_touch(reach, 2)) return;
-    const Color base{std::min(o.tint.r, 1.0f), std::min(o.tint.g, 1.0f), std::min(o.tint.b, 1.0f), o.tint.a};
-    const Color extra{std::max(o.tint.r - 1, 0.0f), std::max(o.tint.g - 1, 0.0f), std::max(o.tint.b - 1, 0.0f),
-                      o.tint.a};
-    const bool has_extra = extra.r > 0 || extra.g > 0 || extra.b > 0;
-    const bool radial = o.fill == FillMethod::Radial360 && o.fill_amount < 1;
-    if (sprite.empty()) {
-      if (direct_ && o.rotation == 0 && !radial) {
-        const SDL_Rect r = pixel_rect(plain_fill_rect(px, o));
-        fill_direct(r, base, o.additive ? BlendOp::Add : BlendOp::Over);
-        if (has_extra) fill_direct(r, extra, BlendOp::Add);
-        return;
-      }
-      draw_pass(nullptr, px, o, base, o.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-      if (has_extra) draw_pass(nullptr, px, o, extra, SDL_BLENDMODE_ADD);
-      return;
-    }
-    const SDL_Rect dst = pixel_rect(px);
-    if (dst.w <= 0 || dst.h <= 0) return;
-    // A raster at this size needs no look at the sprite's file: the source is found on a miss.
-    const SpriteSource* src = nullptr;
-    Raster* exact = rasters_.exact(sprite, src, dst.w, dst.h);
-    if (!exact && !src) {
-      draw_placeholder(px, o.rotation);
-      return;
-    }
-    // A resizing sprite drawn directly: its size step stretched to the drawn size, cached per size.
-    if (!exact && direct_ && !radial && (o.rotation == 0 || o.fill_amount >= 1))
-      exact = rasters_.stretched(sprite, *src, px, dst.w, dst.h);
-    if (exact && direct_ && !radial && (o.rotation == 0 || o.fill_amount >= 1)) {
-      direct_sprite(sprite, *exact, dst, o, base, o.additive ? BlendOp::Add : BlendOp::Over);
-      if (has_extra) direct_sprite(sprite, *exact, dst, o, extra, BlendOp::Add);
-      return;
-    }
-    SDL_Texture* tex = exact ? texture_of(*exact) : scaled_texture(sprite, *src, px);
-    if (!tex) {
-      draw_placeholder(px, o.rotation);
-      return;
-    }
-    draw_pass(tex, px, o, base, o.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-    if (has_extra) draw_pass(tex, px, o, extra, SDL_BLENDMODE_ADD);
+    sprite_draw(sprite, px, o, nullptr);
+  }
+  void draw_sprite(const std::string& sprite, const Rect& px, const SpriteDraw& o, SpriteKeep& keep) override {
+    sprite_draw(sprite, px, o, &keep);
   }
 
   TextSize sprite_size(const std::string& sprite) override {
@@ -216,7 +171,7 @@ class SdlRenderer final : public Renderer {
     // Whole pixels keep glyph edges crisp.
     const int ix = static_cast<int>(std::lround(x)), iy = static_cast<int>(std::lround(y));
     if (TextCache::is_glyph_text(utf8)) {
-      if (TTF_Font* font = open_font(style.font, style.size, style.bold))
+      if (const FontAt font = open_font(style.font, style.size, style.bold))
         texts_.lay_out_glyphs(font, utf8, [&](Raster& g, int pen) { draw_raster(g, ix + pen, iy, style.color); });
       return;
     }
@@ -226,12 +181,11 @@ class SdlRenderer final : public Renderer {
   }
 
   int line_height(const TextStyle& style) override {
-    TTF_Font* font = open_font(style.font, style.size, style.bold);
-    return font ? TTF_FontLineSkip(font) : 0;
+    return open_font(style.font, style.size, style.bold).line_skip();
   }
 
   bool has_glyphs(const std::string& utf8, const TextStyle& style) override {
-    TTF_Font* font = open_font(style.font, style.size, style.bold);
+    TTF_Font* font = open_font(style.font, style.size, style.bold).any_size();
     if (!font) return false;
     for (size_t i = 0; i < utf8.size();) {
       const Uint32 cp = decode_utf8(utf8, i);
@@ -310,6 +264,60 @@ class SdlRenderer final : public Renderer {
   }
 
  private:
+  // One sprite draw; `keep`, when given, remembers its rasters for the next.
+  void sprite_draw(const std::string& sprite, const Rect& px, const SpriteDraw& o, SpriteKeep* keep) {
+    if (clipped_out_ || px.w <= 0 || px.h <= 0 || o.fill_amount <= 0) return;
+    // Wholly outside the clip (off screen, say): no raster look-up and no drawing. A turned
+    // sprite stays inside the circle through its corners.
+    Rect reach = px;
+    if (o.rotation != 0) {
+      const float r = std::sqrt(px.w * px.w + px.h * px.h) / 2;
+      reach = {px.x + px.w / 2 - r, px.y + px.h / 2 - r, 2 * r, 2 * r};
+    }
+    if (!may_touch(reach, 2)) return;
+    const Color base{std::min(o.tint.r, 1.0f), std::min(o.tint.g, 1.0f), std::min(o.tint.b, 1.0f), o.tint.a};
+    const Color extra{std::max(o.tint.r - 1, 0.0f), std::max(o.tint.g - 1, 0.0f), std::max(o.tint.b - 1, 0.0f),
+                      o.tint.a};
+    const bool has_extra = extra.r > 0 || extra.g > 0 || extra.b > 0;
+    const bool radial = o.fill == FillMethod::Radial360 && o.fill_amount < 1;
+    if (sprite.empty()) {
+      if (direct_ && o.rotation == 0 && !radial) {
+        const SDL_Rect r = pixel_rect(plain_fill_rect(px, o));
+        fill_direct(r, base, o.additive ? BlendOp::Add : BlendOp::Over);
+        if (has_extra) fill_direct(r, extra, BlendOp::Add);
+        return;
+      }
+      draw_pass(nullptr, px, o, base, o.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+      if (has_extra) draw_pass(nullptr, px, o, extra, SDL_BLENDMODE_ADD);
+      return;
+    }
+    const SDL_Rect dst = pixel_rect(px);
+    if (dst.w <= 0 || dst.h <= 0) return;
+    // A raster at this size needs no look at the sprite's file: the source is found on a miss.
+    const SpriteSource* src = nullptr;
+    Raster* exact = rasters_.exact(sprite, src, dst.w, dst.h, keep);
+    if (!exact && !src) {
+      draw_placeholder(px, o.rotation);
+      return;
+    }
+    // A resizing sprite drawn directly: its size step stretched to the drawn size, cached per size.
+    if (!exact && direct_ && !radial && (o.rotation == 0 || o.fill_amount >= 1))
+      exact = rasters_.stretched(sprite, *src, px, dst.w, dst.h);
+    if (exact && direct_ && !radial && (o.rotation == 0 || o.fill_amount >= 1)) {
+      direct_sprite(sprite, *exact, dst, o, base, o.additive ? BlendOp::Add : BlendOp::Over, keep);
+      if (has_extra) direct_sprite(sprite, *exact, dst, o, extra, BlendOp::Add, keep);
+      return;
+    }
+    SDL_Texture* tex = exact ? texture_of(*exact) : scaled_texture(sprite, *src, px);
+    if (!tex) {
+      draw_placeholder(px, o.rotation);
+      return;
+    }
+    draw_pass(tex, px, o, base, o.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    if (has_extra) draw_pass(tex, px, o, extra, SDL_BLENDMODE_ADD);
+  }
+
+
   static Uint32 decode_utf8(const std::string& s, size_t& i) {
     const auto c = static_cast<unsigned char>(s[i]);
     int n = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
@@ -489,10 +497,10 @@ class SdlRenderer final : public Renderer {
   }
 
   void direct_sprite(const std::string& sprite, Raster& r, const SDL_Rect& dst, const SpriteDraw& o, Color c,
-                     BlendOp op) {
+                     BlendOp op, SpriteKeep* keep) {
     const int w = r.w, h = r.h;
     if (const int angle = cached_turn(w, h, o.rotation); angle != 0) {
-      Raster* turned = rasters_.turned(sprite, r, angle, o.flip_x);
+      Raster* turned = rasters_.turned(sprite, r, angle, o.flip_x, keep);
       if (!turned) return;
       blit(*turned, {0, 0, turned->w, turned->h}, dst.x - (turned->w - w) / 2,
            dst.y - (turned->h - h) / 2, c, op, false);

@@ -38,14 +38,14 @@ bool TextCache::is_glyph_text(const std::string& s) {
 
 TextSize TextCache::measure(const std::string& utf8, const TextStyle& style) {
   if (is_glyph_text(utf8)) {
-    TTF_Font* font = open_font(style.font, style.size, style.bold);
+    const FontAt font = open_font(style.font, style.size, style.bold);
     if (!font) return {};
-    return {lay_out_glyphs(font, utf8, [](Raster&, int) {}), TTF_FontHeight(font)};
+    return {lay_out_glyphs(font, utf8, [](Raster&, int) {}), font.height()};
   }
   const std::string& key = text_key(measure_key_, style.font, style.size, style.bold, utf8);
   if (auto* t = texts_.find(key)) return {t->w, t->h};
   if (auto* m = measures_.find(key)) return *m;
-  TTF_Font* font = open_font(style.font, style.size, style.bold);
+  TTF_Font* font = open_font(style.font, style.size, style.bold).sized();
   if (!font) return {};
   TextSize s{0, TTF_FontHeight(font)};
   if (!utf8.empty() && TTF_SizeUTF8(font, utf8.c_str(), &s.w, &s.h) != 0) s = {0, TTF_FontHeight(font)};
@@ -57,7 +57,7 @@ TextSize TextCache::measure(const std::string& utf8, const TextStyle& style) {
 Raster* TextCache::text(const std::string& utf8, const TextStyle& style) {
   const std::string& key = text_key(text_key_, style.font, style.size, style.bold, utf8);
   if (auto* t = texts_.find(key)) return t;
-  TTF_Font* font = open_font(style.font, style.size, style.bold);
+  TTF_Font* font = open_font(style.font, style.size, style.bold).sized();
   if (!font) return nullptr;
   SurfacePtr s = as_argb(own_surface(TTF_RenderUTF8_Blended(font, utf8.c_str(), SDL_Color{255, 255, 255, 255})));
   if (!s) {
@@ -75,10 +75,12 @@ Raster* TextCache::text(const std::string& utf8, const TextStyle& style) {
   return &texts_.put(key, std::move(r), bytes);
 }
 
-TextCache::Glyph* TextCache::glyph(TTF_Font* font, Uint32 cp) {
-  const GlyphKey key{font, cp};
+TextCache::Glyph* TextCache::glyph(const FontAt& at, Uint32 cp) {
+  const GlyphKey key{at.face, at.size, cp};
   if (auto it = glyphs_.find(key); it != glyphs_.end()) return &it->second;
   Glyph g;
+  TTF_Font* font = at.sized();
+  if (!font) return &glyphs_.emplace(key, std::move(g)).first->second;
   int minx = 0, maxx = 0, miny = 0, maxy = 0;
   if (TTF_GlyphMetrics32(font, cp, &minx, &maxx, &miny, &maxy, &g.advance) != 0) g.advance = 0;
   if (cp != ' ') {
@@ -105,6 +107,7 @@ void TextCache::count(RenderStats& s) const {
   s.cached_texts += static_cast<int>(texts_.size());
   s.text_cache_cap = static_cast<int>(kTextEntries);
   s.text_cache_cap_bytes = kTextBytes;
+  s.text_cache_bytes = texts_.bytes();
 }
 
 }  // namespace eng

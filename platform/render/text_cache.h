@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/render/fonts.h"
 #include "platform/render/lru_cache.h"
 #include "platform/render/raster.h"
 #include "platform/render/renderer.h"
@@ -29,7 +30,7 @@ class TextCache {
   // Lays a glyph text out from cached glyphs, calling draw(raster, pen) for each glyph with
   // pixels, `pen` pixels right of the start. Returns its width.
   template <class Draw>
-  int lay_out_glyphs(TTF_Font* font, const std::string& utf8, Draw&& draw) {
+  int lay_out_glyphs(const FontAt& font, const std::string& utf8, Draw&& draw) {
     int pen = 0;
     for (unsigned char ch : utf8) {
       Glyph* g = glyph(font, ch);
@@ -50,16 +51,18 @@ class TextCache {
   };
   struct GlyphKey {
     const void* font;
+    int size;
     Uint32 cp;
     bool operator==(const GlyphKey&) const = default;
   };
   struct GlyphKeyHash {
     size_t operator()(const GlyphKey& k) const {
-      return std::hash<const void*>()(k.font) ^ (static_cast<size_t>(k.cp) * 0x9E3779B97F4A7C15ull);
+      return std::hash<const void*>()(k.font) ^ (static_cast<size_t>(k.size) << 40) ^
+             (static_cast<size_t>(k.cp) * 0x9E3779B97F4A7C15ull);
     }
   };
 
-  Glyph* glyph(TTF_Font* font, Uint32 cp);
+  Glyph* glyph(const FontAt& font, Uint32 cp);
 
   LruCache<Raster> texts_;
   LruCache<TextSize> measures_;

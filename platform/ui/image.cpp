@@ -10,6 +10,7 @@ void Image::set_sprite(std::string path) {
   if (path == sprite_) return;
   sprite_ = std::move(path);
   native_known_ = false;
+  keep_ = {};
 }
 
 void Image::draw(const DrawContext& dc, const Rect& px_in) {
@@ -58,7 +59,7 @@ void Image::draw(const DrawContext& dc, const Rect& px_in) {
   d.fill = fill_method;
   d.fill_origin = fill_origin;
   d.rotation = dc.rotation;
-  dc.renderer->draw_sprite(sprite_, px, d);
+  dc.renderer->draw_sprite(sprite_, px, d, keep_);
 }
 
 void Image::configure(const nlohmann::json& j) {

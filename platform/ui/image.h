@@ -28,6 +28,7 @@ class Image : public Graphic {
 
  private:
   std::string sprite_;
+  SpriteKeep keep_;  // the renderer's rasters of the last draw
   TextSize native_{};
   bool native_known_ = false;
 };

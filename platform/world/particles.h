@@ -7,6 +7,7 @@
 #include "platform/core/object.h"
 #include "platform/core/random.h"
 #include "platform/core/types.h"
+#include "platform/render/renderer.h"
 
 namespace eng {
 
@@ -16,6 +17,7 @@ struct Particle {
   float age = 0;
   float lifetime = 1;
   float rotation = 0;
+  SpriteKeep keep;  // the renderer's rasters of its last draw (its turn stays, its size shrinks)
 };
 
 class ParticleEmitter : public Component {
@@ -70,6 +72,7 @@ class ParticleEmitter : public Component {
   uint64_t serial_;
   int slot_ = -1;
   bool paused_ = false;
+  std::string kept_sprite_;  // the path the particles' keeps were filled for
 };
 
 }  // namespace eng

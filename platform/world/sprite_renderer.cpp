@@ -20,7 +20,9 @@ Rect SpriteRenderer::world_bounds() const {
 }
 
 void SpriteRenderer::configure(const nlohmann::json& j) {
-  props::read(j, "sprite", sprite_, *this);
+  std::string path = sprite_;
+  props::read(j, "sprite", path, *this);
+  set_sprite(std::move(path));
   props::read(j, "size", size, *this);
   props::read(j, "pivot", pivot, *this);
   props::read(j, "color", color, *this);

@@ -5,6 +5,7 @@
 
 #include "platform/core/object.h"
 #include "platform/core/types.h"
+#include "platform/render/renderer.h"
 
 namespace eng {
 
@@ -26,7 +27,11 @@ class SpriteRenderer : public Component {
   // A sprite resource path ("unit/soldier_499", under assets/sprite, no extension); empty draws the
   // colour as a plain rectangle.
   const std::string& sprite() const { return sprite_; }
-  void set_sprite(std::string path) { sprite_ = std::move(path); }
+  void set_sprite(std::string path) {
+    if (path == sprite_) return;
+    sprite_ = std::move(path);
+    keep_ = {};  // the rasters kept were the old path's
+  }
 
   // The drawn rectangle in world units (y up, (x, y) its lower-left corner).
   Rect world_bounds() const;
@@ -41,6 +46,7 @@ class SpriteRenderer : public Component {
 
  private:
   std::string sprite_;
+  SpriteKeep keep_;  // the renderer's rasters of the last draw
   uint64_t serial_;
   int slot_ = -1;  // index in the world's sprite list while enabled
   friend class WorldDraw;

@@ -26,6 +26,7 @@ struct DrawItem {
   uint64_t serial;
   uint32_t sub;  // particle index within its emitter
   const std::string* sprite;
+  SpriteKeep* keep;
   Rect px;
   SpriteDraw opts;
 };
@@ -133,7 +134,7 @@ void WorldDraw::render(Renderer& r) {
       ++st.culled;
       continue;
     }
-    DrawItem it{o.sorting_order, s->serial_, 0, &s->sprite(), to_px(wb), {}};
+    DrawItem it{o.sorting_order, s->serial_, 0, &s->sprite(), &s->keep_, to_px(wb), {}};
     const bool fx = s->flip_x != (scale.x < 0);
     const bool fy = s->flip_y != (scale.y < 0);
     it.opts.tint = s->color;
@@ -146,8 +147,13 @@ void WorldDraw::render(Renderer& r) {
   for (ParticleEmitter* e : st.emitters) {
     if (!e->active_and_enabled() || e->particles_.empty()) continue;
     const int order = e->game_object().sorting_order;
+    if (e->kept_sprite_ != e->sprite) {
+      // A new path: the rasters the particles kept were the old one's.
+      for (Particle& p : e->particles_) p.keep = {};
+      e->kept_sprite_ = e->sprite;
+    }
     uint32_t i = 0;
-    for (const Particle& p : e->particles_) {
+    for (Particle& p : e->particles_) {
       const float sz = e->size_of(p);
       const Rect wb{p.position.x - sz / 2, p.position.y - sz / 2, sz, sz};
       if (sz <= 0 || !overlaps(wb, view)) {
@@ -155,7 +161,7 @@ void WorldDraw::render(Renderer& r) {
         ++i;
         continue;
       }
-      DrawItem it{order, e->serial_, i++, &e->sprite, to_px(wb), {}};
+      DrawItem it{order, e->serial_, i++, &e->sprite, &p.keep, to_px(wb), {}};
       it.opts.tint = e->color_of(p);
       it.opts.rotation = p.rotation;
       st.items.push_back(it);
@@ -175,7 +181,7 @@ void WorldDraw::render(Renderer& r) {
   r.push_clip(vp);
   for (uint32_t i : st.order) {
     const DrawItem& it = st.items[i];
-    r.draw_sprite(*it.sprite, it.px, it.opts);
+    r.draw_sprite(*it.sprite, it.px, it.opts, *it.keep);
   }
   r.pop_clip();
   st.drawn = st.items.size();

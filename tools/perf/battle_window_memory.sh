@@ -7,7 +7,8 @@
 # (set SDL_RENDER_DRIVER yourself to try another), scripts a new player through the tutorial's
 # lobby steps into the first battle, then prints the process's resident memory every STEP seconds for SECONDS
 # from the battle's start, and the growth a minute after the first minute. The renderer's cache
-# caps are printed from the game's log. Needs Xvfb (Debian package xvfb).
+# caps are printed from the game's log. SMAPS_OUT=FILE keeps the process's /proc smaps at the end,
+# for finding what holds the memory. Needs Xvfb (Debian package xvfb).
 set -eu
 GAME=${1:-build/bench/game}
 SECS=${2:-300}
@@ -61,7 +62,8 @@ tap **/window/lobby/layout/btns/btn_conquest
 wait $((SECS + 60))
 SCRIPT
 
-DISPLAY=$DISP SDL_AUDIODRIVER=dummy "$GAME" --data-dir "$DATA" --script "$DATA/battle.script" \
+# --verbose: the log lines this script waits for and reads are info lines, left out of a quiet terminal.
+DISPLAY=$DISP SDL_AUDIODRIVER=dummy "$GAME" --verbose --data-dir "$DATA" --script "$DATA/battle.script" \
   >"$DATA/stderr.txt" 2>&1 &
 GPID=$!
 i=0
@@ -85,6 +87,7 @@ while [ "$t" -le "$SECS" ]; do
   sleep "$STEP"
   t=$((t + STEP))
 done
+[ -z "${SMAPS_OUT:-}" ] || cp /proc/"$GPID"/smaps "$SMAPS_OUT" 2>/dev/null || true
 awk 'NR == 1 { next } $1 >= 60 && !a { a = $2; ta = $1 } { b = $2; tb = $1; if ($2 > m) m = $2 }
   END { if (tb > ta) printf "peak %.1f MB; after the first minute %.2f MB a minute\n", m, (b - a) / ((tb - ta) / 60) }' \
   "$DATA/curve"

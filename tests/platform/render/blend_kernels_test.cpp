@@ -227,25 +227,30 @@ TEST_F(BlendKernels, APremultipliedFillLandsTheScalarBlendOfItsColourPixelByPixe
   };
   constexpr int kOutW = 48, kOutH = 5;
   std::mt19937 rng(3);
+  // Every kernel: the AVX2 one fills eight pixels at a time and its last few through a lane mask.
+  std::vector<BlendKernel> kernels = vector_kernels();
+  kernels.insert(kernels.begin(), BlendKernel::Scalar);
   for (const Fill& f : fills)
-    for (int w = 1; w <= 40; ++w) {
-      const std::vector<uint32_t> under = pixels(Cover::Mixed, kOutW * kOutH, rng);
-      const SDL_Rect a{w % 7, 1, w, 3};
-      std::vector<uint32_t> got = under;
-      eng::fill_rows(got.data(), kOutW * 4, a, f.argb, f.op);
-      // The same colour as a plain source, blended by the one-pixel kernel row by row.
-      use(BlendKernel::Scalar);
-      std::vector<uint32_t> want = under;
-      const std::vector<uint32_t> colour(size_t(w), f.argb);
-      for (int y = a.y; y < a.y + a.h; ++y) {
-        uint32_t* row = want.data() + y * kOutW + a.x;
-        if (f.op == BlendOp::Copy)
-          std::copy(colour.begin(), colour.end(), row);
-        else
-          eng::blend_span(SourceKind::Plain, f.op == BlendOp::Add, false, colour.data(), row, w, 0xFFFFFFFF);
+    for (int w = 1; w <= 40; ++w)
+      for (BlendKernel k : kernels) {
+        const std::vector<uint32_t> under = pixels(Cover::Mixed, kOutW * kOutH, rng);
+        const SDL_Rect a{w % 7, 1, w, 3};
+        std::vector<uint32_t> got = under;
+        use(k);
+        eng::fill_rows(got.data(), kOutW * 4, a, f.argb, f.op);
+        // The same colour as a plain source, blended by the one-pixel kernel row by row.
+        use(BlendKernel::Scalar);
+        std::vector<uint32_t> want = under;
+        const std::vector<uint32_t> colour(size_t(w), f.argb);
+        for (int y = a.y; y < a.y + a.h; ++y) {
+          uint32_t* row = want.data() + y * kOutW + a.x;
+          if (f.op == BlendOp::Copy)
+            std::copy(colour.begin(), colour.end(), row);
+          else
+            eng::blend_span(SourceKind::Plain, f.op == BlendOp::Add, false, colour.data(), row, w, 0xFFFFFFFF);
+        }
+        ASSERT_EQ(got, want) << name_of(k) << ", " << f.name << ", " << w << " pixels wide";
       }
-      ASSERT_EQ(got, want) << f.name << ", " << w << " pixels wide";
-    }
 }
 
 TEST_F(BlendKernels, ARastersRunsCoverEveryCoveredPixelInOrderWithinItsRow) {

@@ -724,3 +724,104 @@ TEST(RendererCurrent, IsWhatWasSetAndClearsWhenThatRendererGoes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A kept draw answers from its keep only while the entry it names is cached: pushed out by large
+// new sizes, dropped with the sprite roots, or asked at another size or for another path, the
+// sprite is found (and rasterised) again and draws what it shows.
+TEST_F(OffscreenRenderer, AKeptSpriteDrawIsFoundAgainOnceItsRasterLeftTheCache) {
+  auto r = make(400, 400);
+  eng::SpriteKeep keep, turn_keep;
+  const std::string square = "test/red_square", split = "test/red_blue";
+  const auto draw = [&](const std::string& sprite, float side, float rotation = 0) {
+    r->begin_frame(kBlack);
+    r->draw_sprite(sprite, {100, 100, side, side}, {.rotation = rotation}, rotation != 0 ? turn_keep : keep);
+    r->end_frame();
+  };
+  draw(square, 80);
+  draw(square, 80);
+  EXPECT_EQ(r->stats().sprite_rasters, 1);
+  EXPECT_TRUE(near(r->read_pixel(140, 140), kRed));
+
+  // Eight sizes of 2,100 px a side (17.6 MB each), every other frame so none counts as resizing,
+  // fill the 128 MB sprite cache past the kept one.
+  for (int i = 0; i < 16; ++i) {
+    r->begin_frame(kBlack);
+    const float side = 2100.0f + float(i);
+    if (i % 2 == 0) r->draw_sprite(square, {-1000, -1000, side, side}, {});
+    r->end_frame();
+  }
+  const int before = r->stats().sprite_rasters;
+  draw(square, 80);
+  EXPECT_EQ(r->stats().sprite_rasters, before + 1) << "the kept raster was pushed out: made again";
+  EXPECT_TRUE(near(r->read_pixel(140, 140), kRed)) << describe(r->read_pixel(140, 140));
+  EXPECT_TRUE(near(r->read_pixel(60, 60), kBlack)) << "only the small square is drawn";
+
+  // Another path through the same keep: red on the left, blue on the right.
+  draw(split, 80);
+  EXPECT_TRUE(near(r->read_pixel(170, 140), kBlue)) << describe(r->read_pixel(170, 140));
+  // Another size through the same keep.
+  draw(split, 120);
+  EXPECT_TRUE(near(r->read_pixel(210, 140), kBlue)) << describe(r->read_pixel(210, 140));
+
+  // A turn kept, then the roots dropped: every raster is made again, the turn too.
+  draw(square, 80, 45);
+  draw(square, 80, 45);
+  const int turned = r->stats().sprite_rasters;
+  EXPECT_TRUE(near(r->read_pixel(140, 140), kRed));
+  EXPECT_TRUE(near(r->read_pixel(103, 103), kBlack)) << "turned, the corner is empty";
+  eng::Resources::clear_cache();
+  draw(square, 80, 45);
+  EXPECT_EQ(r->stats().sprite_rasters, turned + 2) << "the upright raster and its turn, made again";
+  EXPECT_TRUE(near(r->read_pixel(140, 140), kRed));
+}
+
+}  // namespace
+
+namespace {
+
+// One open face serves every size: texts and glyph texts asked for in turn at different sizes
+// each measure and draw at their own size, the same every time they come back.
+TEST_F(OffscreenRenderer, TextsInTurnAtDifferentSizesEachTakeTheirOwnSize) {
+  auto r = make(400, 200);
+  struct Draw {
+    std::string text;
+    int size;
+    bool bold;
+  };
+  // A glyph text (digits only) and a whole text, regular and bold, at sizes asked in turn.
+  const Draw draws[] = {{"12345", 20, false}, {"12345", 40, false}, {"Score", 20, true},
+                        {"Score", 40, true},  {"Score", 20, false}, {"12345", 20, true}};
+  const auto pixels_of = [&](const Draw& d) {
+    r->begin_frame(kBlack);
+    r->draw_text(d.text, 10, 10, {.size = d.size, .bold = d.bold, .color = {1, 1, 1, 1}});
+    r->end_frame();
+    return r->coverage();
+  };
+  std::vector<int> widths, heights;
+  std::vector<float> covered;
+  for (int round = 0; round < 2; ++round)
+    for (const Draw& d : draws) {
+      const eng::TextSize s = r->measure_text(d.text, {.size = d.size, .bold = d.bold});
+      widths.push_back(s.w);
+      heights.push_back(r->line_height({.size = d.size, .bold = d.bold}));
+      covered.push_back(pixels_of(d));
+    }
+  const size_t n = std::size(draws);
+  for (size_t i = 0; i < n; ++i) {
+    EXPECT_EQ(widths[i], widths[i + n]) << draws[i].text << " at " << draws[i].size;
+    EXPECT_EQ(heights[i], heights[i + n]) << draws[i].text << " at " << draws[i].size;
+    EXPECT_EQ(covered[i], covered[i + n]) << draws[i].text << " at " << draws[i].size;
+    EXPECT_GT(covered[i], 0.0f) << draws[i].text << " at " << draws[i].size;
+  }
+  // Twice the size is about twice as wide and high, and covers about four times the pixels.
+  for (auto [small, large] : {std::pair{0, 1}, std::pair{2, 3}}) {
+    EXPECT_NEAR(double(widths[large]) / widths[small], 2.0, 0.25) << draws[small].text;
+    EXPECT_NEAR(double(heights[large]) / heights[small], 2.0, 0.25) << draws[small].text;
+    EXPECT_NEAR(covered[large] / covered[small], 4.0, 1.2) << draws[small].text;
+  }
+  EXPECT_NE(widths[2], widths[4]) << "bold and regular are their own faces";
+}
+
+}  // namespace

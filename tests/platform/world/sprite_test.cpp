@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/render/renderer.h"
 #include "platform/res/resources.h"
 #include "tests/platform/world/world_scene.h"
@@ -194,6 +196,44 @@ TEST(WorldSprites, TintsAbove1AddAnAdditivePassOnTheSoftwareRenderer) {
       EXPECT_NEAR(got.b, c.want.b, 0.02f) << c.what;
       EXPECT_NEAR(r->read_pixel(20, 20).r, 0, 0.01f) << c.what << ": outside the sprite stays clear";
     }
+  }
+  eng::Resources::set_roots({GAME_ASSETS_DIR, GAME_GEN_DIR});
+}
+
+}  // namespace
+
+namespace {
+
+// Real pixels: the renderer keeps a world sprite's rasters between draws; a new path, even one of
+// the same length written into the same string, a new size and a turn each draw what they show.
+TEST(WorldSprites, ASpriteDrawsItsNewPathSizeAndTurnAfterItsRastersWereKept) {
+  eng::Resources::set_roots({std::string(GAME_FIXTURES_DIR) + "/render"});
+  {
+    test::WorldScene w(200, 200);
+    w.camera(1);  // 100 pixels a unit
+    auto r = eng::Renderer::create_offscreen(200, 200);
+    ASSERT_NE(r, nullptr);
+    auto* s = w.object("s")->add_component<SpriteRenderer>();
+    const auto centre = [&] {
+      r->begin_frame({0, 0, 0, 1});
+      eng::World::render(*r);
+      r->end_frame();
+      return r->read_pixel(100, 100);
+    };
+    constexpr float g = 128 / 255.0f;
+    s->set_sprite("test/grey");  // #808080
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(centre().r, g, 0.02f) << "frame " << i;
+    s->set_sprite("test/fade");  // the same length: the same characters' place
+    const eng::Color fade = centre();
+    EXPECT_GT(std::fabs(fade.r - g) + std::fabs(fade.g - g) + std::fabs(fade.b - g), 0.1f)
+        << "the new path draws, not the kept raster of the old one";
+    s->set_sprite("test/red_square");
+    s->size = {1.5f, 1.5f};
+    EXPECT_GT(centre().r, 0.9f);
+    EXPECT_GT(r->read_pixel(30, 30).r, 0.9f) << "the new size reaches further out";
+    s->game_object().transform().rotation = 45;
+    EXPECT_GT(centre().r, 0.9f);
+    EXPECT_LT(r->read_pixel(30, 30).r, 0.1f) << "turned, the square's corner has moved away";
   }
   eng::Resources::set_roots({GAME_ASSETS_DIR, GAME_GEN_DIR});
 }
