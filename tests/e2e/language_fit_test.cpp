@@ -12,6 +12,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -196,6 +197,8 @@ struct FitRun {
   const char* lang;
   int width, height;
 };
+
+void PrintTo(const FitRun& r, std::ostream* os) { *os << r.lang << " at " << r.width << "x" << r.height; }
 
 class LanguageFit : public ::testing::TestWithParam<FitRun> {};
 
