@@ -123,11 +123,17 @@ std::string Lobby_leader_info::GetLevelId(std::string_view type) {
   return "";
 }
 
+std::string Lobby_leader_info::StatName(std::string_view type) {
+  for (const auto& [id, row] : json_upgrade_item::data())
+    if (!row.text("leader").empty() && row.text("key") == type) return json_upgrade_item::name(id);
+  return json::strUIs(type);
+}
+
 void Lobby_leader_info::Press_item(const std::string& type) {
   eng::GameObject* tip = trTip.get();
   if (!tip) return;
   tip->set_active(false);
-  ui::set_label(tip, "textbox/t_title", json::strUIs(type));
+  ui::set_label(tip, "textbox/t_title", StatName(type));
   std::string text;
   for (const Stat& s : kStats)
     if (type == s.key) text = json::strUI(s.desc);

@@ -32,6 +32,9 @@ class Lobby_leader_info {
   static void Press_item(const std::string& type);
   // The first level of the level reward table whose "upgrade" is `type`; "" when none.
   static std::string GetLevelId(std::string_view type);
+  // The name the stat's row shows (its upgrade item's name), so the tip is titled as the row it
+  // opens from; the stat's own text when no leader item raises it.
+  static std::string StatName(std::string_view type);
   static void Press_tip();
   static void Press_close();
   static void OnHide();

@@ -63,7 +63,7 @@ def term_card(day):
                 [image("ui/bank/card_term")], [
         node("icon", top(-18, [70, 70]), [image("ui/bank/icon_vault", preserve=True)]),
         node("t_title", top(-92, [296, 40]), [label(26, INK, bold=True, wrap=False)]),
-        node("t_returnRate", top(-134, [296, 70]), [label(58, ORANGE, bold=True, wrap=False)]),
+        node("t_returnRate", top(-134, [296, 72]), [label(48, ORANGE, bold=True, wrap=False)]),
         node("t_desc", top(-206, [284, 64]), [label(20, INK_SOFT)]),
         node("deposit", top(-136, [284, 64]), [image("ui/bank/chip_amount")], [
             node("icon", rect(anchor_min=[0, 0.5], anchor_max=[0, 0.5], pivot=[0, 0.5], pos=[18, 0], size=[44, 44]),
@@ -252,7 +252,7 @@ def fund():
              [{"type": "Mask"}, image(color=[1, 1, 1, 0.01], raycast=True)], [content]),
     ])
     children = header() + [
-        node("icon", top(-150, [84, 84]), [image("ui/battle/icon_fund", preserve=True)]),
+        node("icon", top(-172, [64, 64]), [image("ui/battle/icon_fund", preserve=True)]),
         scroll,
         close_corner("btn_close"),
     ]
@@ -301,7 +301,7 @@ def daily_pass():
     ])
     children = [
         node("icon", top(-24, [110, 110]), [image("ui/battle/icon_pass", preserve=True)]),
-        node("t_desc", top(-140, [600, 60]), [label(26, INK_SOFT)]),
+        node("t_desc", top(-138, [600, 70]), [label(23, INK_SOFT)]),
         info,
         node("btns", rect(fill=True), None, [pill("btn_close", bottom(0, 28, [280, 100]), "ui/btn_grey")]),
     ]

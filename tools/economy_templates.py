@@ -89,7 +89,7 @@ def day_item(i):
         reward = [node("icon", at(0, 14, 76, 76), [image("ui/icon_%s_large" % kind, preserve=True)]),
                   node("t_amount", at(0, -40, 150, 40), [label(28, INK, bold=True, wrap=False, text=str(amount))])]
     return node(str(i), rect(size=[150, 200]), [image("ui/card_entry"), {"type": "identifier_attendance"}], [
-        node("t_day", top(-8, [140, 36]), [label(26, INK_SOFT, bold=True, wrap=False, text=str(i + 1))]),
+        node("t_day", top(-6, [140, 40]), [label(26, INK_SOFT, bold=True, wrap=False, text=str(i + 1))]),
         node("btn_get", rect(fill=True, size=[-8, -44], pos=[0, -20]), [image(color=[1, 1, 1, 0.01], raycast=True), BUTTON], [
             node("outline_in", rect(fill=True, size=[10, 10]), [image("ui/selector", color=[0.55, 1, 0.35, 1])])] + reward),
         node("complete", rect(fill=True), [image(color=[0.12, 0.1, 0.08, 0.35])], [
@@ -105,7 +105,7 @@ def dialog_attendance():
     return node("dialog_attendance", rect(fill=True), [image(color=DIM, raycast=True)], active=False, children=[
         node("layout", at(0, 0, 690, 820), [image("ui/panel_window")], [
             node("label", top(-28, [520, 70]), None, [node("t_title", rect(fill=True), [label(42, INK, bold=True, wrap=False)])]),
-            node("t_desc", top(-104, [600, 64]), [label(24, INK_SOFT)]),
+            node("t_desc", top(-102, [600, 72]), [label(24, INK_SOFT)]),
             items,
             node("btns", rect(anchor_min=[0.5, 0], anchor_max=[0.5, 0], pivot=[0.5, 0], pos=[0, 30], size=[280, 100]), None, [
                 pill("btn_close", rect(fill=True), "ui/btn_grey")]),

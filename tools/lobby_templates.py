@@ -141,8 +141,8 @@ def grid(cell, columns, spacing=(12, 12), pad=10):
 
 def header(title_y=-34, desc_y=-98):
     return [
-        node("t_title", top(title_y, [520, 60]), [label(42, INK, bold=True, wrap=False)]),
-        node("t_desc", top(desc_y, [600, 64]), [label(24, INK_SOFT)]),
+        node("t_title", top(title_y + 2, [520, 64]), [label(42, INK, bold=True, wrap=False)]),
+        node("t_desc", top(desc_y, [600, 72]), [label(24, INK_SOFT)]),
     ]
 
 
@@ -176,7 +176,7 @@ def collection_entry(uid):
         col, row = i % 2, i // 2
         req.append(node(str(i), rect(anchor_min=[0, 1], anchor_max=[0, 1], pivot=[0, 1],
                                      pos=[col * 168, -32 - row * 30], size=[164, 28]),
-                        [label(18, INK, "middle_left", wrap=False)]))
+                        [label(13, INK, "middle_left", wrap=False)]))
     return node(str(uid), rect(size=[650, 196]), [image("ui/card_entry"), {"type": "identifier_collectionItem"}], [
         node("icon", rect(anchor_min=[0, 0.5], anchor_max=[0, 0.5], pivot=[0, 0.5], pos=[18, 0], size=[160, 160]),
              [image("ui/slot_icon")],
@@ -189,7 +189,7 @@ def collection_entry(uid):
              [image("ui/btn_orange_tall", raycast=True), BUTTON], [
                  node("reward", rect(fill=True), None, [
                      node("icon", rect(pos=[0, 20], size=[54, 54]), [image("ui/icon_gem_large", preserve=True)]),
-                     node("t", rect(pos=[0, -28], size=[100, 40]), [label(30, "#FFFFFF", bold=True, wrap=False)])]),
+                     node("t", rect(pos=[0, -28], size=[100, 46]), [label(30, "#FFFFFF", bold=True, wrap=False)])]),
                  node("complete", rect(fill=True), [image("ui/btn_done_tall")], [
                      node("icon", rect(pos=[0, 4], size=[64, 64]), [image("ui/icon_ok", preserve=True)])]),
                  node("t", rect(fill=True), [label(22, "#FFFFFF", bold=True)], active=False)]),
@@ -209,16 +209,17 @@ def collection(strs):
         node("content_soldier", top_stretch(0, 0), vlist(12, 10), [entry_ref(i) for i in soldiers]),
         node("content_camp", top_stretch(0, 0), vlist(12, 10), [entry_ref(i) for i in camps]),
     ]
-    tab = lambda name, x: node(name, top(-150, [300, 96], x), [image("ui/tab", raycast=True), BUTTON], [
+    tab = lambda name, x: node(name, top(-164, [300, 88], x), [image("ui/tab", raycast=True), BUTTON], [
         node("selector", rect(fill=True), [image("ui/tab_on")]),
         node("t", rect(fill=True, pos=[0, 2], size=[-16, -12]), [label(30, "#FFFFFF", bold=True, wrap=False)])])
     children = [
-        node("label", top(-30, [520, 64]), None, [node("t_title", rect(fill=True), [label(42, INK, bold=True, wrap=False)])]),
-        node("t_desc", top(-92, [600, 52]), [label(24, INK_SOFT)]),
+        node("label", top(-26, [520, 62]), None, [node("t_title", rect(fill=True), [label(42, INK, bold=True, wrap=False)])]),
+        # Two lines of subtitle above the tabs.
+        node("t_desc", top(-88, [600, 72]), [label(24, INK_SOFT)]),
         node("tap", top_stretch(0, 0), None, [tab("btn_soldier", -152), tab("btn_camp", 152)]),
-        node("progress", top(-262, [610, 30]), [image("ui/bar_back")],
+        node("progress", top(-258, [610, 26]), [image("ui/bar_back")],
              [node("bar", rect(fill=True, size=[-8, -8]), [image("ui/bar_fill", fill_amount=0)])]),
-        scroll("scrollview", rect(anchor_min=[0, 0], anchor_max=[1, 1], pos=[0, -52], size=[-24, -440]), contents=contents),
+        scroll("scrollview", rect(anchor_min=[0, 0], anchor_max=[1, 1], pos=[0, -62], size=[-24, -460]), contents=contents),
         node("btns", rect(anchor_min=[0, 0], anchor_max=[1, 0], pivot=[0.5, 0], pos=[0, 26], size=[0, 100]), None,
              [pill("btn_close", top(0, [280, 100]), "ui/btn_grey")]),
     ]
@@ -244,8 +245,8 @@ def map_button(mid):
             node("lock", rect(fill=True, size=[-12, -12]), [image(color=[0.12, 0.1, 0.08, 0.55])],
                  [node("mark", rect(size=[80, 80]), [image("ui/icon_lock", preserve=True)])]),
         ]),
-        node("name", rect(anchor_min=[0, 0], anchor_max=[1, 0], pivot=[0.5, 0], pos=[0, 14], size=[-20, 64]), None,
-             [node("t_name", rect(fill=True), [label(26, INK, bold=True)])]),
+        node("name", rect(anchor_min=[0, 0], anchor_max=[1, 0], pivot=[0.5, 0], pos=[0, 12], size=[-20, 74]), None,
+             [node("t_name", rect(fill=True), [label(24, INK, bold=True)])]),
         node("selector", rect(fill=True, size=[14, 14]), [image("ui/selector")]),
     ])
 
@@ -301,12 +302,14 @@ def stat_row(key):
     return node(key, rect(size=[318, 104]), [image("ui/card_stat", raycast=True), BUTTON], [
         node("icon", rect(anchor_min=[0, 0.5], anchor_max=[0, 0.5], pivot=[0, 0.5], pos=[12, 0], size=[80, 80]),
              [image("icon/upgrade_item/0", preserve=True)]),
-        node("t", rect(anchor_min=[0, 0], anchor_max=[1, 1], pivot=[0, 0.5], pos=[100, 14], size=[-112, -52]),
-             [label(22, INK, "middle_left", bold=True)]),
-        node("t_value", rect(anchor_min=[0, 0], anchor_max=[1, 0], pivot=[0, 0], pos=[100, 10], size=[-112, 40]),
-             [label(30, "#B8481F", "middle_left", bold=True, wrap=False)]),
+        # A long name takes two lines above the level.
+        node("t", rect(anchor_min=[0, 0], anchor_max=[1, 0], pivot=[0, 0], pos=[100, 46], size=[-112, 56]),
+             [label(19, INK, "middle_left", bold=True)]),
+        node("t_value", rect(anchor_min=[0, 0], anchor_max=[1, 0], pivot=[0, 0], pos=[100, 6], size=[-112, 42]),
+             [label(28, "#B8481F", "middle_left", bold=True, wrap=False)]),
+        # The lock is a badge on the stat's icon, so the name and level beside it stay readable.
         node("lock", rect(fill=True), [image("ui/card_stat_lock")],
-             [node("mark", rect(anchor_min=[1, 0.5], anchor_max=[1, 0.5], pivot=[1, 0.5], pos=[-10, 0], size=[52, 52]),
+             [node("mark", rect(anchor_min=[0, 0.5], anchor_max=[0, 0.5], pivot=[0, 0.5], pos=[56, -20], size=[42, 42]),
                    [image("ui/icon_lock", preserve=True)])]),
     ])
 
@@ -316,11 +319,12 @@ def leader_info():
     content = node("content", top_stretch(0, 0), vlist(0, 0), [items])
     rewards = node("rewards", rect(anchor_min=[0.5, 0], anchor_max=[0.5, 0], pivot=[0.5, 0], pos=[0, 150], size=[620, 110]),
                    [image("ui/card_entry")], [
-                       node("t", rect(anchor_min=[0, 0], anchor_max=[0.4, 1], pos=[14, 0], size=[-14, 0]), [label(26, INK, bold=True)]),
-                       node("icon_gem", rect(anchor_min=[0.42, 0.5], anchor_max=[0.42, 0.5], size=[56, 56]), [image("ui/icon_gem_large", preserve=True)]),
-                       node("t_gem", rect(anchor_min=[0.47, 0], anchor_max=[0.7, 1], pivot=[0, 0.5]), [label(34, INK, "middle_left", bold=True, wrap=False)]),
-                       node("icon_idea", rect(anchor_min=[0.74, 0.5], anchor_max=[0.74, 0.5], size=[56, 56]), [image("ui/icon_idea_large", preserve=True)]),
-                       node("t_idea", rect(anchor_min=[0.79, 0], anchor_max=[1, 1], pivot=[0, 0.5]), [label(34, INK, "middle_left", bold=True, wrap=False)]),
+                       # The caption keeps to the left half (two lines at most), clear of the icons.
+                       node("t", rect(anchor_min=[0, 0], anchor_max=[0.47, 1], size=[-24, -8]), [label(22, INK, bold=True)]),
+                       node("icon_gem", rect(anchor_min=[0.52, 0.5], anchor_max=[0.52, 0.5], size=[52, 52]), [image("ui/icon_gem_large", preserve=True)]),
+                       node("t_gem", rect(anchor_min=[0.57, 0], anchor_max=[0.73, 1], pivot=[0, 0.5]), [label(34, INK, "middle_left", bold=True, wrap=False)]),
+                       node("icon_idea", rect(anchor_min=[0.775, 0.5], anchor_max=[0.775, 0.5], size=[52, 52]), [image("ui/icon_idea_large", preserve=True)]),
+                       node("t_idea", rect(anchor_min=[0.82, 0], anchor_max=[1, 1], pivot=[0, 0.5], size=[-8, 0]), [label(34, INK, "middle_left", bold=True, wrap=False)]),
                    ])
     tip = node("tip", rect(fill=True), None, [
         node("textbox", rect(size=[420, 230]), [image("ui/tip_box", raycast=True), BUTTON], [
@@ -329,7 +333,7 @@ def leader_info():
         ])])
     children = header() + [
         scroll("scrollView", rect(anchor_min=[0, 0], anchor_max=[1, 1], pos=[0, 100], size=[-20, -560]), contents=[content]),
-        node("t_noty", rect(anchor_min=[0, 0], anchor_max=[1, 0], pivot=[0.5, 0], pos=[0, 268], size=[-60, 40]), [label(22, INK_SOFT)]),
+        node("t_noty", rect(anchor_min=[0, 0], anchor_max=[1, 0], pivot=[0.5, 0], pos=[0, 266], size=[-60, 66]), [label(22, INK_SOFT)]),
         rewards,
         close_corner("btn_x"),
     ] + bottom_close() + [tip]
@@ -341,7 +345,8 @@ def leader_info():
 def research_entry():
     """One research card; "layout" holds every part the overview and the tree view address."""
     return node("item", rect(size=[650, 170]), None, [node("layout", rect(fill=True), [image("ui/card_entry")], [
-        node("sprite", rect(anchor_min=[0, 0.5], anchor_max=[0, 0.5], pivot=[0, 0.5], pos=[14, 4], size=[132, 132]),
+        # The picture stands high enough for its age caption to stay on the card.
+        node("sprite", rect(anchor_min=[0, 0.5], anchor_max=[0, 0.5], pivot=[0, 0.5], pos=[20, 14], size=[120, 120]),
              [image(color=[0, 0, 0, 0], raycast=True), BUTTON], [
                  node("bg", rect(fill=True), [image("icon/tech/color_default")]),
                  node("icon", rect(fill=True, size=[-20, -20]), [image("icon/tech/0", preserve=True)],
@@ -386,18 +391,20 @@ def research_overview():
                      [node("t", rect(fill=True), [label(24, INK_SOFT, "middle_left", bold=True, wrap=False)])]),
             ] + entries)])
     content = node("content", top_stretch(0, 0), vlist(10, 6), [group("complete"), group("unlock"), group("lock")])
-    tab = lambda name, x: node(name, top(-150, [196, 92], x), [image("ui/tab", raycast=True), BUTTON], [
+    tab = lambda name, x: node(name, top(-166, [196, 88], x), [image("ui/tab", raycast=True), BUTTON], [
         node("color", rect(fill=True), [image("ui/tab_on")]),
         node("t", rect(fill=True, pos=[0, 2], size=[-12, -12]), [label(24, "#FFFFFF", bold=True, wrap=False)])])
     foot = rect(anchor_min=[0.5, 0], anchor_max=[0.5, 0], pivot=[0.5, 0], pos=[-150, 28], size=[280, 100])
-    children = header() + [
+    # The subtitle takes two lines in most languages: it gets their height above the tabs, and the
+    # list starts below them.
+    children = header(title_y=-30, desc_y=-92) + [
         node("tap", rect(fill=True), None, [
             tab("btn_tap_complete", -212), tab("btn_tap_unlock", 0), tab("btn_tap_lock", 212),
             # The tree button stands at the panel's foot, beside the close pill.
             node("btn_tree", foot, [image("ui/btn_orange", raycast=True), BUTTON],
                  [node("icon", rect(pos=[0, 3], size=[70, 70]), [image("ui/icon_tree", preserve=True)])]),
         ]),
-        scroll("scrollView", rect(anchor_min=[0, 0], anchor_max=[1, 1], pos=[0, -58], size=[-20, -395]), contents=[content]),
+        scroll("scrollView", rect(anchor_min=[0, 0], anchor_max=[1, 1], pos=[0, -61], size=[-20, -402]), contents=[content]),
         close_corner("btn_x"),
         pill("btn_close", dict(foot, pos=[150, 28]), "ui/btn_grey"),
         node("close_high", dict(foot, pos=[150, 28]), None,
@@ -484,7 +491,7 @@ def finish_research():
              [node("icon", rect(size=[48, 48]), [image("ui/icon_setting", preserve=True)])]),
     ])
     layout = node("layout", rect(size=[690, 940], pos=[0, -40]), [image("ui/panel_window"), {"type": "CanvasGroup"}], [
-        node("t_title", top(-34, [520, 60]), [label(42, INK, bold=True, wrap=False)]),
+        node("t_title", top(-32, [520, 64]), [label(42, INK, bold=True, wrap=False)]),
         node("icon", top(-108, [190, 190]), None, [
             node("bg", rect(fill=True), [image("icon/tech/color_default")]),
             node("sprite", rect(fill=True, size=[-30, -30]), [image("icon/tech/0", preserve=True)])]),
@@ -511,8 +518,8 @@ def quest_item():
         node("layout", rect(fill=True), None, [
             node("sprite", rect(anchor_min=[0, 0.5], anchor_max=[0, 0.5], pivot=[0, 0.5], pos=[16, 2], size=[116, 116]), None,
                  [node("icon", rect(fill=True), [image("icon/quest/0", preserve=True)])]),
-            node("name", rect(anchor_min=[0, 1], anchor_max=[1, 1], pivot=[0, 1], pos=[146, -18], size=[-326, 56]), None,
-                 [node("t", rect(fill=True), [label(25, INK, "middle_left", bold=True)])]),
+            node("name", rect(anchor_min=[0, 1], anchor_max=[1, 1], pivot=[0, 1], pos=[146, -16], size=[-326, 76]), None,
+                 [node("t", rect(fill=True), [label(24, INK, "middle_left", bold=True)])]),
             node("progress", rect(anchor_min=[0, 0], anchor_max=[1, 0], pivot=[0, 0], pos=[146, 22], size=[-326, 34]),
                  [image("ui/bar_quest_back")], [
                      node("bar", rect(fill=True, size=[-6, -6]), None,
@@ -525,7 +532,7 @@ def quest_item():
                      [label(28, "#B8481F", "middle_left", bold=True, wrap=False)])]),
             # Drawn as a button, but the tap belongs to the whole row.
             node("btn_reward", right(-30, [150, 64]), [image("ui/btn_orange")],
-                 [node("t", rect(fill=True, pos=[0, 3], size=[-20, -14]), [label(26, "#FFFFFF", bold=True, wrap=False)])]),
+                 [node("t", rect(fill=True, pos=[0, 3], size=[-16, -14]), [label(22, "#FFFFFF", bold=True, wrap=False)])]),
             node("completed", right(-26, [84, 84], (0.5, 0.5)) | {"pos": [-91, -26]}, [image("ui/stamp_done", preserve=True)]),
         ])])
 
@@ -534,7 +541,7 @@ def quest_window():
     write("quest_item", quest_item())
     content = node("content", top_stretch(0, 0), vlist(10, 10), [{"include": "prefab/ui/quest_item", "name": "item"}])
     children = [
-        node("t_title", top(-34, [520, 60]), [label(42, INK, bold=True, wrap=False)]),
+        node("t_title", top(-32, [520, 64]), [label(42, INK, bold=True, wrap=False)]),
         scroll("scrollView", rect(anchor_min=[0, 0], anchor_max=[1, 1], pos=[0, 20], size=[-20, -280]), contents=[content]),
     ] + bottom_close()
     write("quest", window("quest", 1180, children))
@@ -550,8 +557,9 @@ def shop_item(sid, pricetype):
     pill_rect = rect(anchor_min=[0.5, 0], anchor_max=[0.5, 0], pivot=[0.5, 0], pos=[0, 16], size=[270, 74])
     return node(str(sid), rect(size=[318, 340]), [image("ui/card_shop", raycast=True), BUTTON], [
         node("sprite", top(-16, [136, 136]), None, [node("icon", rect(fill=True), [image("icon/shop/" + str(sid), preserve=True)])]),
-        node("name", top_stretch(-154, 40, 24), None, [node("t", rect(fill=True), [label(26, INK, bold=True, wrap=False)])]),
-        node("desc", top_stretch(-194, 52, 28), None, [node("t", rect(fill=True), [label(19, INK_SOFT)])]),
+        node("name", top_stretch(-152, 40, 12), None, [node("t", rect(fill=True), [label(21, INK, bold=True, wrap=False)])]),
+        # Two lines of description between the name and the price.
+        node("desc", top_stretch(-192, 56, 24), None, [node("t", rect(fill=True), [label(17, INK_SOFT)])]),
         node("price", pill_rect, [image("ui/btn_green" if pricetype == "ad" else "ui/btn_orange")], price),
         node("time", pill_rect, [image("ui/btn_grey")], [
             node("icon", rect(anchor_min=[0, 0.5], anchor_max=[0, 0.5], pivot=[0, 0.5], pos=[16, 2], size=[40, 40]),
@@ -575,7 +583,7 @@ def shop_window(strs):
             node("t", rect(anchor_min=[0, 0], anchor_max=[1, 1], pivot=[0, 0.5], pos=[54, 0], size=[-60, 0]),
                  [label(24, "#FFFFFF", "middle_left", bold=True, wrap=False)])])
     children = [
-        node("t_title", top(-34, [520, 60]), [label(42, INK, bold=True, wrap=False)]),
+        node("t_title", top(-32, [520, 64]), [label(42, INK, bold=True, wrap=False)]),
         node("resource", top_stretch(-104, 64), None, [
             counter("diamond", "ui/icon_diamond_large", -240), counter("gem", "ui/icon_gem_large", -80),
             counter("idea", "ui/icon_idea_large", 80), counter("timeTicket", "ui/icon_timeTicket_large", 240)]),

@@ -77,7 +77,7 @@ def rank_window():
     scroll = lt.scroll("scrollView", rect(anchor_min=[0, 0], anchor_max=[1, 1], pivot=[0.5, 0.5], pos=[0, -102], size=[-30, -600]),
                        content_children=[{"include": "prefab/ui/rank_item", "name": "item", "active": False}], content_components=lt.vlist(8, 6))
     children = [
-        node("t_title", top(-30, [520, 60]), [label(42, INK, bold=True, wrap=False)]),
+        node("t_title", top(-28, [520, 64]), [label(42, INK, bold=True, wrap=False)]),
         node("t_noty", top(-94, [620, 40]), [label(22, INK_SOFT)]),
         nickname_field(),
         node("me", top(-140 - 150, [640, 96]), [image("ui/row_rank_self")], [

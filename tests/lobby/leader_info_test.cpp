@@ -78,7 +78,8 @@ TEST_F(LeaderInfo, AStatTipShowsItsDescriptionAndTheLevelThatUnlocksIt) {
   ASSERT_FALSE(unlocked_by_level.empty());
   w.tap(row(unlocked_by_level));
   EXPECT_TRUE(Lobby_leader_info::trTip->active_self());
-  EXPECT_EQ(LobbyWorld::text(Lobby_leader_info::trTip.get(), "textbox/t_title"), game::json::strUIs(unlocked_by_level));
+  EXPECT_EQ(LobbyWorld::text(Lobby_leader_info::trTip.get(), "textbox/t_title"),
+            LobbyWorld::text(row(unlocked_by_level), "t"));
   std::string line = game::json::strUI(156);
   line.replace(line.find("##"), 2, game::tool::StrN(game::tool::ToInt(Lobby_leader_info::GetLevelId(unlocked_by_level)) + 1));
   EXPECT_NE(tip_text().find("\n<color=#6F3D28>" + line + "</color>"), std::string::npos) << tip_text();
@@ -92,6 +93,40 @@ TEST_F(LeaderInfo, AStatTipShowsItsDescriptionAndTheLevelThatUnlocksIt) {
   // A tap on the tip closes it.
   Lobby_leader_info::Press_tip();
   EXPECT_FALSE(Lobby_leader_info::trTip->active_self());
+}
+
+// A tip is titled with the name of the row it opens from (the upgrade item's name: "Scholarship"
+// for research_speed), not the stat's generic caption, in every language and for every stat.
+TEST_F(LeaderInfo, EveryStatsTipIsTitledWithItsUpgradeItemsName) {
+  for (const char* lang : {"en", "de", "kr"}) {
+    SCOPED_TRACE(lang);
+    userData::set_language(lang);
+    Lobby_leader_info::Show();
+    int rows = 0;
+    for (const auto& [id, r] : game::json_upgrade_item::data()) {
+      if (r.text("leader").empty()) continue;
+      const std::string key(r.text("key"));
+      SCOPED_TRACE(key);
+      ASSERT_TRUE(row(key));
+      // Rows below the scroll view's fold take no tap here; the press is what a tap runs.
+      Lobby_leader_info::Press_item(key);
+      ASSERT_TRUE(Lobby_leader_info::trTip->active_self());
+      const std::string title = LobbyWorld::text(Lobby_leader_info::trTip.get(), "textbox/t_title");
+      EXPECT_EQ(title, game::json_upgrade_item::name(id));
+      EXPECT_EQ(title, LobbyWorld::text(row(key), "t"));
+      EXPECT_NE(title, "");
+      Lobby_leader_info::Press_tip();
+      ++rows;
+    }
+    EXPECT_EQ(rows, 17);
+    const int scholarship = game::tool::ToInt(game::json_upgrade_item::id("research_speed"));
+    Lobby_leader_info::Press_item("research_speed");
+    EXPECT_EQ(LobbyWorld::text(Lobby_leader_info::trTip.get(), "textbox/t_title"), game::json_upgrade_item::name(scholarship));
+    EXPECT_NE(game::json_upgrade_item::name(scholarship), game::json::strUIs("research_speed"));
+    Lobby_leader_info::OnHide();
+  }
+  // A key no leader item raises keeps its own text.
+  EXPECT_EQ(Lobby_leader_info::StatName("knockback"), game::json::strUIs("knockback"));
 }
 
 TEST_F(LeaderInfo, TheFirstLevelRowNamingAStatIsItsUnlockLevel) {

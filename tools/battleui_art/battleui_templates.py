@@ -116,7 +116,7 @@ for i, item in enumerate(menu_items):
         kids.append(N('textbox', at(0.5, 1, [0, 8], [150, 56], [0.5, 0]), [img('ui/battle/chip')],
                       [N('t', FILL, [lab(22)])], active=False))
     if name == 'btn_attendance':
-        kids.append(N('t', at(0.5, 0, [0, 6], [80, 30], [0.5, 0]), [lab(22, '#FFFFFF', bold=True)]))
+        kids.append(N('t', at(0.5, 0, [0, 4], [80, 34], [0.5, 0]), [lab(22, '#FFFFFF', bold=True)]))
         kids.append(N('badgeNew', at(1, 1, [6, 6], [36, 36], [1, 1]), [img('ui/battle/badge_new')], active=False))
     if name in ('btn_quest', 'btn_fund', 'btn_pass', 'btn_bank'):
         kids.append(N('badgeNew', at(1, 1, [6, 6], [36, 36], [1, 1]), [img('ui/battle/badge_new')], active=False))
@@ -134,7 +134,7 @@ def round_btn(name, icon, x, y, size=116, badge=False):
 
 def card_btn(name, icon, x, sprite, extra=None):
     kids = [N('icon', at(0.5, 1, [0, -10], [70, 70], [0.5, 1]), [img(icon, preserve_aspect=True)]),
-            N('t', R([0, 0], [1, 0], [0.5, 0], [0, 14], [-20, 40]), [lab(30, '#FFFFFF', bold=True)]),
+            N('t', R([0, 0], [1, 0], [0.5, 0], [0, 11], [-16, 46]), [lab(27, '#FFFFFF', bold=True)]),
             N('badgeNew', at(1, 1, [8, 10], [44, 44], [1, 1]), [img('ui/battle/badge_new')], active=False)]
     if extra:
         kids += extra
@@ -163,7 +163,7 @@ battle = N('battle', FILL, None, [
     N('bar_bg', R([0, 0], [1, 0], [0.5, 0], [0, -8], [16, 318]), [img('ui/battle/bottombar', ray=True)]),
     N('progress_wave', at(0.5, 1, [0, -122], [690, 84], [0.5, 1]), None, [
         N('icon', at(0, 0.5, [0, 0], [76, 76], [0, 0.5]), [img('ui/battle/icon_skull', preserve_aspect=True)]),
-        N('t_level', at(0, 0.5, [0, -20], [76, 40], [0, 0.5]), [lab(30, '#FFFFFF', bold=True)]),
+        N('t_level', at(0, 0.5, [0, -20], [76, 46], [0, 0.5]), [lab(30, '#FFFFFF', bold=True)]),
         N('layout', R([0, 0], [1, 1], [0.5, 0.5], [0, 0], [0, 0]), None, [
             N('bg', at(0, 0.5, [84, 0], [380, 48], [0, 0.5]), [img('ui/battle/progress_bg')]),
             N('bar', at(0, 0.5, [84, 0], [380, 48], [0, 0.5]), [img('ui/battle/progress_fill', fill_method='horizontal', fill_amount=0)]),
@@ -199,13 +199,14 @@ save('hud_fxDmg', hud_ingame_fx)
 # ---- production windows --------------------------------------------------------------------
 def item():
     kids = [
-        N('sprite', at(0.5, 1, [0, -10], [176, 150], [0.5, 1]), [img('ui/battle/item_slot', ray=True), BTN], [
+        N('sprite', at(0.5, 1, [0, -10], [176, 136], [0.5, 1]), [img('ui/battle/item_slot', ray=True), BTN], [
             N('bg', FILL, [img(color=[1, 1, 1, 0])]),
-            N('icon', center([0, 0], [128, 128]), [img('icon/unit/499', preserve_aspect=True)]),
+            N('icon', center([0, 0], [118, 118]), [img('icon/unit/499', preserve_aspect=True)]),
             N('info', at(1, 1, [-4, -4], [40, 40], [1, 1]), [img('ui/battle/icon_info')]),
             N('lock', FILL, [img(color=[0.1, 0.1, 0.08, 0.45])],
               [N('icon', center([0, 0], [64, 64]), [img('ui/battle/icon_lock', preserve_aspect=True)])], active=False)]),
-        N('name', at(0.5, 1, [0, -160], [196, 34], [0.5, 1]), None, [N('t_name', FILL, [lab(22, INK, bold=True)])]),
+        # A long name takes two lines between the picture and the price.
+        N('name', at(0.5, 1, [0, -147], [200, 50], [0.5, 1]), None, [N('t_name', FILL, [lab(17, INK, bold=True, wrap=True)])]),
         N('population', at(0, 1, [20, -16], [84, 34], [0, 1]), [img('ui/battle/chip')], [
             N('icon_pop', at(0, 0.5, [2, 0], [30, 30], [0, 0.5]), [img('ui/battle/icon_population', preserve_aspect=True)]),
             N('t', R([0, 0], [1, 1], [0.5, 0.5], [14, 1], [-30, 0]), [lab(22, '#FFFFFF', 'middle_center', True)]),
@@ -217,7 +218,7 @@ def item():
         N('price', at(0.5, 0, [0, 12], [176, 60], [0.5, 0]), [img('ui/battle/price_pill')], [
             N('icon', at(0, 0.5, [14, 0], [38, 38], [0, 0.5]), [img('ui/battle/icon_coin', preserve_aspect=True)]),
             N('icon_ad', at(0, 0.5, [14, 0], [38, 38], [0, 0.5]), [img('ui/battle/icon_play', preserve_aspect=True)], active=False),
-            N('t', R([0, 0], [1, 1], [0.5, 0.5], [18, 2], [-50, 0]), [lab(28, '#FFFFFF', bold=True)])]),
+            N('t', R([0, 0], [1, 1], [0.5, 0.5], [18, 2], [-50, 0]), [lab(22, '#FFFFFF', bold=True)])]),
     ]
     return N('item', at(0, 1, [0, 0], [204, 268], [0, 1]), [img('ui/battle/item_card', ray=True), BTN], kids)
 
@@ -241,8 +242,9 @@ def produce_window(key, kind, fold_name):
     layout = N('layout', R([0.5, 0], [0.5, 0], [0.5, 0], [0, 140], [690, 980]), [img('ui/battle/window', ray=True), {'type': 'CanvasGroup'}], [
         N('head', at(0.5, 1, [0, 30], [560, 96], [0.5, 1]), [img('ui/battle/window_head')]),
         N('t_title', at(0.5, 1, [0, 30], [520, 90], [0.5, 1]), [lab(40, '#FFFFFF', bold=True)]),
-        N('t_desc', R([0, 1], [1, 1], [0.5, 1], [0, -74], [-60, 56]), [lab(24, INK, wrap=True)]),
-        N('scrollView', R([0, 0], [1, 1], [0.5, 0.5], [0, 6], [-40, -252]), [{'type': 'ScrollRect', 'horizontal': False}], [
+        # Two lines of hint, then the list.
+        N('t_desc', R([0, 1], [1, 1], [0.5, 1], [0, -72], [-60, 74]), [lab(24, INK, wrap=True)]),
+        N('scrollView', R([0, 0], [1, 1], [0.5, 0.5], [0, -10], [-40, -284]), [{'type': 'ScrollRect', 'horizontal': False}], [
             N('viewport', FILL, [{'type': 'Mask'}, img(color=[1, 1, 1, 0.01], ray=True)], [content])]),
         N('btn_close', at(0.5, 0, [0, 22], [300, 92], [0.5, 0]), [img('ui/btn_grey', ray=True), BTN]),
         N('close', at(0.5, 0, [0, 22], [300, 92], [0.5, 0]), None, [N('t', FILL, [lab(32, '#FFFFFF', bold=True)])]),
@@ -274,8 +276,9 @@ upgrade = N('upgrade', FILL, [img(color=[0.07, 0.08, 0.05, 0.55], ray=True), win
     N('layout', R([0.5, 0], [0.5, 0], [0.5, 0], [0, 140], [690, 980]), [img('ui/battle/window', ray=True), {'type': 'CanvasGroup'}], [
         N('head', at(0.5, 1, [0, 30], [560, 96], [0.5, 1]), [img('ui/battle/window_head')]),
         N('t_title', at(0.5, 1, [0, 30], [520, 90], [0.5, 1]), [lab(40, '#FFFFFF', bold=True)]),
-        N('t_desc', R([0, 1], [1, 1], [0.5, 1], [0, -74], [-60, 56]), [lab(24, INK, wrap=True)]),
-        N('scrollView', R([0, 0], [1, 1], [0.5, 0.5], [0, 6], [-40, -252]), [{'type': 'ScrollRect', 'horizontal': False}], [
+        # Two lines of hint, then the list.
+        N('t_desc', R([0, 1], [1, 1], [0.5, 1], [0, -72], [-60, 74]), [lab(24, INK, wrap=True)]),
+        N('scrollView', R([0, 0], [1, 1], [0.5, 0.5], [0, -10], [-40, -284]), [{'type': 'ScrollRect', 'horizontal': False}], [
             N('viewport', FILL, [{'type': 'Mask'}, img(color=[1, 1, 1, 0.01], ray=True)], [up_content])]),
         N('btn_close', at(0.5, 0, [0, 22], [300, 92], [0.5, 0]), [img('ui/btn_grey', ray=True), BTN]),
         N('close', at(0.5, 0, [0, 22], [300, 92], [0.5, 0]), None, [N('t', FILL, [lab(32, '#FFFFFF', bold=True)])]),
@@ -290,7 +293,8 @@ def banner(name, sprite):
 
 def info_row(name, icon, y, value_names):
     kids = [N('icon', at(0, 0.5, [16, 0], [52, 52], [0, 0.5]), [img(icon, preserve_aspect=True)]),
-            N('t_title', R([0, 0], [0.5, 1], [0, 0.5], [80, 0], [-80, 0]), [lab(28, INK, 'middle_left', True)])]
+            # Two lines for a long caption, clear of the values in the row's right half.
+            N('t_title', R([0, 0], [0.5, 1], [0, 0.5], [80, 0], [-96, -8]), [lab(22, INK, 'middle_left', True, wrap=True)])]
     kids += value_names
     return N(name, at(0.5, 1, [0, y], [560, 84], [0.5, 1]), [img('ui/battle/result_row')], kids)
 
@@ -309,7 +313,7 @@ result = N('result', FILL, [img(color=[0.05, 0.06, 0.04, 0.7], ray=True), window
         banner('title_fail', 'ui/battle/banner_fail'),
         banner('title_newRecord', 'ui/battle/banner_record'),
         N('t_desc', at(0.5, 1, [0, -120], [560, 40]), [lab(26, INK)]),
-        N('t_wave', at(0.5, 1, [40, -150], [300, 110], [0.5, 1]), [lab(88, '#9C4A3C', 'middle_left', True)], [
+        N('t_wave', at(0.5, 1, [40, -140], [300, 130], [0.5, 1]), [lab(88, '#9C4A3C', 'middle_left', True)], [
             N('t_wave_desc', at(0, 0.5, [-20, 0], [220, 60], [1, 0.5]), [lab(40, INK, 'middle_right', True)])]),
         N('info', FILL, None, [
             # The clear bonus row comes last: a battle lost hides it without leaving a gap.
@@ -325,7 +329,7 @@ result = N('result', FILL, [img(color=[0.05, 0.06, 0.04, 0.7], ray=True), window
             N('btn_moreGem', at(0.5, 0, [0, 148], [440, 96], [0.5, 0]), [img('ui/btn_orange', ray=True), BTN], [
                 N('icon', at(0, 0.5, [24, 0], [56, 56], [0, 0.5]), [img('ui/battle/icon_play', preserve_aspect=True)], active=False),
                 N('gem', at(0, 0.5, [30, 0], [52, 52], [0, 0.5]), [img('ui/icon_gem_large', preserve_aspect=True)]),
-                N('t', R([0, 0], [1, 1], [0.5, 0.5], [26, 2], [-100, -16]), [lab(32, '#FFFFFF', bold=True)])], active=False)])])], active=False)
+                N('t', R([0, 0], [1, 1], [0.5, 0.5], [26, 2], [-100, -16]), [lab(24, '#FFFFFF', bold=True, wrap=True)])], active=False)])])], active=False)
 save('result', result)
 
 # ---- unit info -----------------------------------------------------------------------------
