@@ -35,12 +35,20 @@ std::string new_player_script(const std::string& shots, const std::string& chain
   std::ifstream in(std::string(GAME_SOURCE_DIR) + "/tests/e2e/whole_game_clear.script");
   std::ostringstream out;
   bool reached = false;
+  int start_taps = 0;
   for (std::string line; std::getline(in, line);) {
     for (size_t at = line.find("@SHOT@"); at != std::string::npos; at = line.find("@SHOT@"))
       line.replace(at, 6, shots);
     for (size_t at = line.find("@CHAIN_WAIT@"); at != std::string::npos; at = line.find("@CHAIN_WAIT@"))
       line.replace(at, 12, chain_wait);
     out << line << "\n";
+    // A first start asks for the privacy agreement before the lobby: the player ticks and confirms.
+    if (line.rfind("tap **/window/title/layout/btns/btn_start", 0) == 0 && ++start_taps == 2)
+      out << "wait-active **/dialog_privacy/layout/privacy/btn_check_privacy 5\n"
+          << "tap **/dialog_privacy/layout/privacy/btn_check_privacy\n"
+          << "wait 0.2\n"
+          << "tap **/dialog_privacy/layout/btns/btn_ok\n"
+          << "wait-gone **/dialog_privacy 5\n";
     if (line.find("_13_lobby_after_clear.png") != std::string::npos) {
       reached = true;
       break;

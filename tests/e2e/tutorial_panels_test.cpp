@@ -199,6 +199,7 @@ TEST_P(TutorialPanels, EveryStepsArrowPointsAtItsButtonAndTheBoxLeavesItUncovere
     values["SHOT_" + std::to_string(s.id)] = (kept / (tag + "_step_" + std::to_string(s.id) + ".png")).string();
   values["CHAIN_WAIT"] = "30";
   ASSERT_TRUE(test::write_script("tutorial_panels.script", values, dir.file("panels.script")));
+  ASSERT_TRUE(test::agree_privacy(dir.file("data")));
   PanelWatch::clear();
   const test::InProcessRun run = test::run_game_in_process(
       dir.file("data"), dir.file("panels.script"), host, [](eng::GameObject& o) { o.add_component<PanelWatch>(); },
