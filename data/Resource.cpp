@@ -166,8 +166,11 @@ eng::Task<bool> Resource::Spend(game::Spend spend) {
   userData_spend::Settle(id);
   if (spend.key == "IDEA") g_calls.Fund_Check_new();
   if (que::count_call >= que::resource_que_max) co_await que::Upload();
+  // The bar shows the spend, then the rewards once their pieces are converted.
+  co_await SetUI();
+  if (spend.rewards.empty()) co_return true;
   bool pieces = false;
-  for (const auto& [key, amount] : spend.rewards) pieces = pieces || (key == "IDEA_PIECE" && amount > 0);
+  for (const auto& [key, amount] : spend.rewards) pieces = pieces || key == "IDEA_PIECE";
   if (pieces) {
     co_await convert_pieces();
     if (states::stateScene == "lobby") g_calls.Lobby_leader_SetUI_ideaPiece();

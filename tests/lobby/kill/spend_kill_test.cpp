@@ -3,10 +3,6 @@
 // n-th write, fsync, rename or remove; after a restart over the same data folder the balances are
 // either those of the start or those of the uncut run, and they are the uncut run's exactly when
 // the effect (the research running, the level raised, the slot open) holds.
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -16,19 +12,14 @@
 #include "lobby/Lobby_tech.h"
 #include "lobby/Lobby_tech_list.h"
 #include "lobby/Lobby_upgrade_list.h"
+#include "tests/lobby/kill/kill_child.h"
 #include "tests/lobby/lobby_world.h"
 
 namespace {
 
 using game::userData;
+using kill_test::End;
 using lobby_test::LobbyWorld;
-
-int g_steps = 0;
-int g_kill_at = -1;
-
-void kill_at_step(std::string_view, const std::string&) {
-  if (++g_steps == g_kill_at) ::raise(SIGKILL);
-}
 
 struct Balances {
   int gems, ideas;  // ideas counted in pieces
@@ -118,27 +109,15 @@ TEST(SpendKill, AKillAtEveryDiskStepOfASpendLeavesTheSpendWithItsEffectOrNeither
         flow.setup(w);
         ASSERT_TRUE(userData::Save());
         ASSERT_EQ(read(w), start);
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-          eng::Log::set_stderr(false);
-          g_steps = 0;
-          g_kill_at = kill_at;
-          eng::fs::set_step_hook(&kill_at_step);
+        const End end = kill_test::run_killed_before(kill_at, [&] {
           auto spend = flow.spend(w);
           for (int i = 0; i < 600 && !spend.done(); ++i) w.frame();
           w.frames(30);
-          ::_exit(spend.done() ? 0 : 4);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        if (WIFEXITED(status)) {
-          ASSERT_EQ(WEXITSTATUS(status), 0) << "the child's spend ran through without being killed";
-          finished = true;
-        } else {
-          ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-          ++killed;
-        }
+          return spend.done();
+        });
+        ASSERT_NE(end, End::Failed) << "the child's spend neither ran through nor was killed";
+        finished = end == End::Finished;
+        killed += end == End::Killed;
       }
       // The next start over what the kill left, and the one after it: the same state.
       for (int restart = 0; restart < 2; ++restart) {
