@@ -140,9 +140,10 @@ eng::Task<void> userData::Load() {
   if (!migrated) co_await Load_nanoo();
   // Whatever the source, values no play can reach never pay out or lock the game.
   if (loaded_) {
-    userData_guard::Clamp();
-    // A spend a kill left between the save and the queue gets its effect or is dropped.
+    // A spend a kill left between the save and the queue gets its effect or is dropped; the
+    // values it writes are checked with the rest.
     userData_spend::Reconcile();
+    userData_guard::Clamp();
   }
   g_calls.Waiting_Hide();
 }
