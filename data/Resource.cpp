@@ -7,6 +7,7 @@
 #include "data/userData.h"
 #include "data/userData_outgame.h"
 #include "data/userData_que_resource.h"
+#include "data/userData_spend.h"
 #include "kit/seam.h"
 #include "kit/states.h"
 #include "kit/tool.h"
@@ -46,15 +47,15 @@ bool acceptable(const std::string& key, int amount, const char* what) {
 }
 
 // Turns each full 100 pieces into an idea. The count is taken and both changes are queued with no
-// wait in between, so payments in flight at the same time never convert the same pieces twice.
+// wait in between, so payments in flight at the same time never convert the same pieces twice, and
+// in one write of the queue, so a kill never keeps the pieces' removal without the ideas.
 eng::Task<void> convert_pieces() {
   que::Balance p = co_await que::balance("IDEA_PIECE");
   if (p.value < 100) co_return;
   int times = p.value / 100;
-  auto pieces = que::Decrease_resource("IDEA_PIECE", times * 100);
-  auto ideas = que::Increase_resource("IDEA", times);
-  co_await pieces;
-  co_await ideas;
+  if (que::Queue_together({{"IDEA_PIECE", -times * 100}, {"IDEA", times}}, "") &&
+      que::count_call >= que::resource_que_max)
+    co_await que::Upload();
 }
 
 struct Binder {
@@ -128,6 +129,52 @@ eng::Task<bool> Resource::Decrease(std::string resource_key, int amount) {
     g_calls.userData_Save();
   }
   co_await spent;
+  co_await SetUI();
+  co_return true;
+}
+
+eng::Task<bool> Resource::Spend(game::Spend spend) {
+  if (!acceptable(spend.key, spend.amount, "SPEND")) co_return false;
+  for (const auto& [key, amount] : spend.rewards)
+    if (!acceptable(key, amount, "SPEND REWARD")) co_return false;
+  co_await que::balance(spend.key);
+  // Read again after the wait: a spend settled meanwhile is in it.
+  const que::Balance have = que::balance_now(spend.key);
+  if (have.value < spend.amount) {
+    eng::Log::error("! RESOURCE SPEND REFUSED : " + spend.key + " " + std::to_string(spend.amount) + " asked, " +
+                    std::to_string(have.value) + " held" + (have.known ? "" : " (the wallet could not be read)"));
+    co_return false;
+  }
+  // From here to the settle nothing waits, so no other change comes between the check and the spend.
+  if (!userData_spend::Holds(spend)) {
+    eng::Log::error("! RESOURCE SPEND REFUSED : what " + spend.key + " " + std::to_string(spend.amount) +
+                    " would pay for has changed");
+    co_return false;
+  }
+  const std::string id = userData_spend::Record(spend);
+  if (id.empty()) {
+    eng::Log::error("! RESOURCE SPEND REFUSED : the save could not record the spend");
+    co_return false;
+  }
+  std::vector<que::Entry> changes{{spend.key, -spend.amount}};
+  for (const auto& [key, amount] : spend.rewards) changes.emplace_back(key, amount);
+  if (!que::Queue_together(changes, id)) {
+    userData_spend::Forget(id);
+    g_calls.userData_Save();
+    co_return false;
+  }
+  userData_spend::Settle(id);
+  if (spend.key == "IDEA") g_calls.Fund_Check_new();
+  if (que::count_call >= que::resource_que_max) co_await que::Upload();
+  // The bar shows the spend, then the rewards once their pieces are converted.
+  co_await SetUI();
+  if (spend.rewards.empty()) co_return true;
+  bool pieces = false;
+  for (const auto& [key, amount] : spend.rewards) pieces = pieces || key == "IDEA_PIECE";
+  if (pieces) {
+    co_await convert_pieces();
+    if (states::stateScene == "lobby") g_calls.Lobby_leader_SetUI_ideaPiece();
+  }
   co_await SetUI();
   co_return true;
 }

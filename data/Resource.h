@@ -13,6 +13,8 @@ class Label;
 
 namespace game {
 
+struct Spend;
+
 // What the currency API calls of services built elsewhere. The defaults do nothing (or read 0)
 // until those services exist; tests swap in recorders.
 struct Resource_calls {
@@ -50,6 +52,12 @@ class Resource {
   // Spends `amount`: refused (false, logged, nothing queued) when the balance is short, the key is
   // unknown or the amount negative. Spent ideas count toward the fund and save the model.
   static eng::Task<bool> Decrease(std::string resource_key, int amount);
+
+  // Spends `spend.amount` of `spend.key` and pays its rewards and its effect on the save, all or
+  // nothing across a kill (userData_spend): refused (false, logged, nothing queued or changed)
+  // when the balance is short, a key or amount is not taken, the effect's values no longer read
+  // as expected or the save cannot be written.
+  static eng::Task<bool> Spend(game::Spend spend);
 
   // Which counters the bar shows (lobby or battle) and the account currencies in their labels.
   static eng::Task<void> SetUI();

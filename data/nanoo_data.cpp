@@ -16,6 +16,7 @@
 #include "data/userData_guard.h"
 #include "kit/debug.h"
 #include "kit/reset_registry.h"
+#include "kit/settings.h"
 #include "platform/backend/backend.h"
 #include "platform/core/log.h"
 #include "platform/io/app_paths.h"
@@ -276,7 +277,7 @@ eng::Task<eng::BackendResult> call(Start start) {
   std::function<void(std::function<void(eng::BackendResult)>)> begin =
       [backend, start = std::move(start)](std::function<void(eng::BackendResult)> done) {
         start(*backend, [done](const eng::BackendResult& r) { done(r); },
-              eng::BackendCallOptions{.timeout_seconds = nanoo_data::kCallTimeoutSeconds});
+              eng::BackendCallOptions{.timeout_seconds = settings::backend_timeout_s});
       };
   eng::BackendResult r = co_await eng::wait_callback<eng::BackendResult>(std::move(begin));
   co_return r;

@@ -25,8 +25,7 @@ class nanoo_data {
   static constexpr const char* KEY_SAVE = "savedata";
   static constexpr const char* KEY_FORCE = "savedata_force";
   static constexpr const char* KEY_BACKUP = "backupdata";
-  // A cloud call that has not answered by then counts as failed.
-  static constexpr double kCallTimeoutSeconds = 30;
+  // A cloud call that has not answered within settings::backend_timeout_s counts as failed.
   // The longest save text accepted; a longer one is refused as damaged.
   static constexpr std::size_t kMaxSaveText = 8u << 20;
   // The largest local save file read; a larger one is set aside as damaged.

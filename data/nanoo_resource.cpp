@@ -9,6 +9,7 @@
 
 #include "data/userData.h"
 #include "kit/reset_registry.h"
+#include "kit/settings.h"
 #include "platform/core/log.h"
 
 namespace game {
@@ -124,7 +125,7 @@ eng::Task<eng::BackendResult> call(Start start) {
   std::function<void(std::function<void(eng::BackendResult)>)> begin =
       [backend, start = std::move(start)](std::function<void(eng::BackendResult)> done) {
         start(*backend, [done](const eng::BackendResult& r) { done(r); },
-              eng::BackendCallOptions{.timeout_seconds = nanoo_resource::kCallTimeoutSeconds});
+              eng::BackendCallOptions{.timeout_seconds = settings::backend_timeout_s});
       };
   eng::BackendResult r = co_await eng::wait_callback<eng::BackendResult>(std::move(begin));
   co_return r;
@@ -246,7 +247,7 @@ eng::Task<void> nanoo_resource::Put(std::string resource_key, int amount) {
         }
         store_items(r, n);
       },
-      eng::BackendCallOptions{.timeout_seconds = kCallTimeoutSeconds});
+      eng::BackendCallOptions{.timeout_seconds = settings::backend_timeout_s});
 }
 
 eng::Task<bool> nanoo_resource::PutAll(Amounts resources) {

@@ -15,15 +15,13 @@
 namespace game {
 
 // Every call counts one backend call (userData.Increase_callNanoo) and fails after
-// kCallTimeoutSeconds without an answer. A key outside the code table is refused with a log line
+// settings::backend_timeout_s without an answer. A key outside the code table is refused with a log line
 // and never reaches the backend. Answers are applied to the cache in the order the calls were
 // made: an answer that arrives after the answer of a later call leaves that call's entries alone.
 class nanoo_resource {
  public:
   // Key to total, in the order the items are sent.
   using Amounts = std::vector<std::pair<std::string, int>>;
-
-  static constexpr double kCallTimeoutSeconds = 30;
 
   // The wallet code of a currency key ("GEM" gives "GE"); "" for any other key.
   static std::string code(std::string_view resource_key);

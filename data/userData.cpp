@@ -9,6 +9,7 @@
 #include "data/prefs.h"
 #include "data/userData_defaultValues.h"
 #include "data/userData_guard.h"
+#include "data/userData_spend.h"
 #include "data/userData_que_resource.h"
 #include "kit/Dialog.h"
 #include "kit/Waiting.h"
@@ -138,7 +139,12 @@ eng::Task<void> userData::Load() {
   if (prefs::Is(KEY_DATA_OUTGAME)) migrated = co_await Load_legacy();
   if (!migrated) co_await Load_nanoo();
   // Whatever the source, values no play can reach never pay out or lock the game.
-  if (loaded_) userData_guard::Clamp();
+  if (loaded_) {
+    // A spend a kill left between the save and the queue gets its effect or is dropped; the
+    // values it writes are checked with the rest.
+    userData_spend::Reconcile();
+    userData_guard::Clamp();
+  }
   g_calls.Waiting_Hide();
 }
 

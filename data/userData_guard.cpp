@@ -14,6 +14,7 @@
 #include "data/json_upgrade_item.h"
 #include "data/userData.h"
 #include "data/userData_defaultValues.h"
+#include "data/userData_ingame.h"
 #include "kit/time.h"
 #include "kit/tool.h"
 #include "platform/core/log.h"
@@ -105,7 +106,34 @@ void clamp_slot(Fixer& f, Section& s, const std::string& where, const char* key,
   f.set(s, where, key, value.substr(0, dot) + "." + tool::DateTimeToStr(now));
 }
 
+// Slots 1 and 2 open only through their purchase, which records them: one the record does not
+// list is locked, and a research written into it is refused.
+void lock_unopened_slots(Fixer& f, Section& s, const std::string& where) {
+  auto it = s.find(userData_ingame::KEY_UNLOCKED_TECH_SLOTS);
+  const std::vector<int> opened =
+      userData::IntsLoose(it == s.end() ? std::string_view() : std::string_view(it->second), '.', true);
+  for (int slot : {1, 2}) {
+    const std::string key = "tech_" + tool::StrN(slot);
+    auto value = s.find(key);
+    if (value == s.end() || value->second == "lock" || std::find(opened.begin(), opened.end(), slot) != opened.end())
+      continue;
+    eng::Log::warn("SAVE VALUE REFUSED : " + where + " " + key + " \"" + value->second +
+                   "\" is in a research slot that was never opened; the slot stays locked");
+    f.set(s, where, key, "lock");
+  }
+}
+
 }  // namespace
+
+void userData_guard::Record_openedSlots(Section& s) {
+  if (s.contains(userData_ingame::KEY_UNLOCKED_TECH_SLOTS)) return;
+  std::vector<int> opened;
+  for (int slot : {1, 2}) {
+    auto it = s.find("tech_" + tool::StrN(slot));
+    if (it != s.end() && it->second != "lock") opened.push_back(slot);
+  }
+  if (!opened.empty()) userData::SetValue(s, userData_ingame::KEY_UNLOCKED_TECH_SLOTS, userData::JoinInts(opened, '.'));
+}
 
 int userData_guard::ExpMaxOf(int level) {
   long long max = 10;
@@ -165,6 +193,7 @@ int userData_guard::Clamp() {
   const bool clock = time::checkedTime != DateTime{};
   for (auto& [id, s] : userData::data_ingame) {
     const std::string where = "leader " + id;
+    lock_unopened_slots(f, s, where);
     auto number = [&](const char* key) -> std::optional<int> {
       auto it = s.find(key);
       return it == s.end() ? std::nullopt : userData::ParseInt(it->second);

@@ -20,9 +20,13 @@ class userData_guard {
   static int ExpMaxOf(int level);
   // Brings every value of the loaded model that play cannot reach back into range, one log line a
   // value: unknown map and leader ids fall back to 0, levels, experience and stats are clamped to
-  // what the tables allow, and a running research dated before 2020 or over ten years ahead of the
+  // what the tables allow, a research slot 1 or 2 that was never opened is locked again, and a
+  // running research dated before 2020 or over ten years ahead of the
   // clock restarts now. Returns how many values were changed.
   static int Clamp();
+  // For a save kept by an older version, which recorded no slot openings: records every research
+  // slot 1 or 2 that is not locked as opened. A section with a record keeps it.
+  static void Record_openedSlots(Section& s);
 };
 
 }  // namespace game

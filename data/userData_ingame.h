@@ -36,6 +36,9 @@ class userData_ingame {
   static void set_tech_1(std::string_view slot);
   static std::string tech_2();
   static void set_tech_2(std::string_view slot);
+  // The key of the research slots (1, 2) the player opened, "."-joined, written with the opening.
+  // Slot 0 is always open; a slot 1 or 2 not listed is locked whatever it holds.
+  static constexpr const char* KEY_UNLOCKED_TECH_SLOTS = "unlockedTechSlots";
   // The text of slot "tech_" + slotId.
   static std::string tech(int slotId);
 

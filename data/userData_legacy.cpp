@@ -6,6 +6,7 @@
 #include "data/nanoo_resource.h"
 #include "data/prefs.h"
 #include "data/userData.h"
+#include "data/userData_guard.h"
 #include "data/userData_defaultValues.h"
 #include "data/userData_outgame.h"
 #include "data/userData_patch.h"
@@ -68,6 +69,8 @@ eng::Task<bool> userData::Load_legacy() {
   }
   userData_patch::Patch_ingame();
   Fix::Set_20250308();
+  // The older version kept no record of opened research slots: each open one counts as opened.
+  for (auto& [leader, section] : data_ingame) userData_guard::Record_openedSlots(section);
   // An older version read a key it had not stored as its default; the migrated save stores it, so
   // it is complete when read back.
   for (auto& [leader, section] : data_ingame)

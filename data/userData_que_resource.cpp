@@ -69,6 +69,7 @@ std::string serialise() {
     }
     entries.push_back(std::move(e));
   }
+  for (const auto& spend : Self::spends) entries.push_back({{"Spend", spend}});
   return entries.dump();
 }
 
@@ -88,12 +89,17 @@ std::optional<int> int_member(const json& e, const char* name) {
 struct FileContent {
   std::vector<Self::Entry> entries;
   std::vector<Self::Sent> sent;
+  std::vector<std::string> spends;
   // Why the file cannot be taken whole; empty when it can.
   std::string damage;
 };
 
 void read_entries(const json& list, FileContent& out) {
   for (const auto& e : list) {
+    if (e.is_object() && e.size() == 1 && e.contains("Spend") && e["Spend"].is_string()) {
+      out.spends.push_back(e["Spend"].get<std::string>());
+      continue;
+    }
     auto key = e.is_object() ? e.find("Key") : e.end();
     auto value = e.is_object() ? int_member(e, "Value") : std::nullopt;
     if (!e.is_object() || key == e.end() || !key->is_string() || !value) {
@@ -180,6 +186,8 @@ void merge_file(const FileContent& file) {
     Self::que_resource.emplace_back(key, value);
     Self::Trim();
   }
+  for (const auto& spend : file.spends)
+    if (std::find(Self::spends.begin(), Self::spends.end(), spend) == Self::spends.end()) Self::spends.push_back(spend);
   for (const auto& s : file.sent) {
     if (find_sent(s.key)) continue;
     Self::unconfirmed.push_back(s);
@@ -297,7 +305,7 @@ void userData_que_resource::Save() {
   if (isSaving) return;
   isSaving = true;
   const std::string path = path_saveFile();
-  if (!hasPending()) {
+  if (!hasPending() && spends.empty()) {
     // Stale entries left on disk would be pushed again at the next start.
     if (!eng::fs::remove(path)) eng::Log::error("FILE DELETE FAIL : " + path);
   } else if (!eng::fs::write_atomic(path, serialise())) {
@@ -390,6 +398,38 @@ eng::Task<void> userData_que_resource::Upload() {
   Save();
 }
 
+bool userData_que_resource::Queue_together(const std::vector<Entry>& changes, const std::string& spend) {
+  read_file_once();
+  const std::deque<Entry> before = que_resource;
+  const int calls = count_call;
+  for (const auto& [key, amount] : changes) {
+    if (enqueue(key, amount)) continue;
+    que_resource = before;
+    count_call = calls;
+    return false;
+  }
+  if (!spend.empty()) spends.push_back(spend);
+  Save();
+  return true;
+}
+
+bool userData_que_resource::isMarked(std::string_view spend) {
+  read_file_once();
+  return std::find(spends.begin(), spends.end(), spend) != spends.end();
+}
+
+std::vector<std::string> userData_que_resource::marks() {
+  read_file_once();
+  return spends;
+}
+
+void userData_que_resource::Unmark(const std::vector<std::string>& marked, const std::vector<Entry>& changes) {
+  read_file_once();
+  for (const auto& [key, amount] : changes) enqueue(key, amount);
+  std::erase_if(spends, [&](const std::string& s) { return std::find(marked.begin(), marked.end(), s) != marked.end(); });
+  Save();
+}
+
 void userData_que_resource::Trim() { RemoveQue({}); }
 
 void userData_que_resource::RemoveQue(std::string_view target_key) {
@@ -467,6 +507,7 @@ void userData_que_resource::Reset() {
   isSaving = false;
   isUploading = false;
   unconfirmed.clear();
+  spends.clear();
   g_file_read = false;
   g_file_empty = false;
 }

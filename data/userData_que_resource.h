@@ -21,7 +21,9 @@ namespace game {
 //
 // The file mirrors the queue after every change: a JSON array of {"Key", "Value"} objects in
 // queue order. An entry whose key is in an unconfirmed push also carries "Pushed" (the total
-// sent) and "Carried" (the pending amount that push carried). With nothing left it is deleted.
+// sent) and "Carried" (the pending amount that push carried). A spend whose effect the save may not
+// hold yet is marked by an entry {"Spend": id} (see userData_spend); it is written in the same
+// file as the spend's amounts, so the queue holds both or neither. With nothing left it is deleted.
 class userData_que_resource {
  public:
   using Entry = std::pair<std::string, int>;
@@ -45,6 +47,8 @@ class userData_que_resource {
   static inline bool isUploading = false;
   // Pushes the wallet has not confirmed, one per key.
   static inline std::vector<Sent> unconfirmed;
+  // Marks of spends whose effect the save may not hold yet.
+  static inline std::vector<std::string> spends;
 
   // The currency keys the queue takes: "GEM", "GEM_BANK", "DIAMOND", "IDEA", "IDEA_PIECE",
   // "TIME_TICKET".
@@ -55,6 +59,16 @@ class userData_que_resource {
   // a log line, for an unknown key, a negative amount or a sum beyond the int range.
   static eng::Task<bool> Increase_resource(std::string key, int amount);
   static eng::Task<bool> Decrease_resource(std::string key, int amount);
+
+  // Queues several signed changes, marked with `spend` unless it is empty, in one write of the
+  // file, so a kill keeps all of them or none (each counts as a change). False, queueing nothing,
+  // when any change is refused. Pushes nothing: the caller pushes when count_call calls for it.
+  static bool Queue_together(const std::vector<Entry>& changes, const std::string& spend);
+  // Whether the file or the queue holds the mark `spend`.
+  static bool isMarked(std::string_view spend);
+  static std::vector<std::string> marks();
+  // Drops the marks and writes the file, together with `changes` (signed) in the same write.
+  static void Unmark(const std::vector<std::string>& spends, const std::vector<Entry>& changes = {});
 
   // Writes the file through a temp file and a rename; deletes it when nothing is left.
   static void Save();

@@ -104,9 +104,8 @@ eng::Task<void> Dialog::Press_researchTech(int techId) {
     const int leader = Lobby::focused_leaderId;
     const int slot = Lobby_tech_list::selectedSlotId;
     const int price = json_tech::price(techId);
-    // The ideas are spent first; the research starts only when the spend went through.
-    if (co_await Resource::Decrease("IDEA", price)) {
-      co_await Lobby_tech::Research(leader, slot, techId);
+    // The ideas, the start and its pieces go together: nothing starts unless the spend went through.
+    if (co_await Lobby_tech::Buy(leader, slot, techId, price)) {
       Lobby_tech_list::OnHide();
       if (clear) Sound::Playsfx("start_research");
       OnHide();

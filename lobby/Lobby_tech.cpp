@@ -9,6 +9,7 @@
 #include "data/json_tech.h"
 #include "data/json_unit.h"
 #include "data/userData.h"
+#include "data/userData_spend.h"
 #include "kit/FxQueueManager.h"
 #include "kit/Tutorial.h"
 #include "kit/debug.h"
@@ -38,6 +39,14 @@ int quest_of(int researchId) {
 }
 
 using ui::contains;
+
+// The stored text of `key` in leader `leader`'s section; "" when it has none.
+std::string stored(const std::string& leader, const std::string& key) {
+  auto section = userData::data_ingame.find(leader);
+  if (section == userData::data_ingame.end()) return "";
+  auto it = section->second.find(key);
+  return it == section->second.end() ? std::string() : it->second;
+}
 
 // Logs a research id the table lacks once per id.
 bool known_research(int id) {
@@ -153,6 +162,35 @@ eng::Task<void> Lobby_tech::Research(int leaderId, int slotId, int techId) {
   debug::show("+++++++++++++++++++++++++++++++++++++++++ 2 . idea : " + tool::StrN(co_await Resource::getValue("IDEA")));
 }
 
+eng::Task<bool> Lobby_tech::Buy(int leaderId, int slotId, int techId, int price) {
+  const std::string leader = tool::StrN(leaderId);
+  const std::string key = "tech_" + tool::StrN(slotId);
+  const std::string value = stored(leader, key);
+  if (slotId < 0 || slotId > 2 || !userData::data_ingame.contains(leader) || State(value) != SlotState::Free) {
+    eng::Log::error("Lobby_tech.Buy: slot " + tool::StrN(slotId) + " of leader " + leader + " is not free (\"" +
+                    value + "\"); research " + tool::StrN(techId) + " not started");
+    co_return false;
+  }
+  Spend spend{.leader = leader,
+              .key = "IDEA",
+              .amount = price,
+              .rewards = {{"IDEA_PIECE", tool::ToInt(json_config::value("increase_ideapiece_research_start"))}},
+              .effect = {{.key = key, .before = value, .after = TechSlot::running(techId, time::now()).format()}}};
+  {
+    LeaderScope scope(leaderId);
+    std::vector<int> open = userData::unlockedTechIds();
+    if (auto it = std::find(open.begin(), open.end(), techId); it != open.end()) {
+      open.erase(it);
+      spend.effect.push_back(
+          {.key = "unlockedTechIds", .before = stored(leader, "unlockedTechIds"), .after = userData::JoinInts(open, '.')});
+    }
+  }
+  if (!co_await Resource::Spend(std::move(spend))) co_return false;
+  SetUI();
+  debug::show("+++++++++++++++++++++++++++++++++++++++++ 2 . idea : " + tool::StrN(co_await Resource::getValue("IDEA")));
+  co_return true;
+}
+
 eng::Task<bool> Lobby_tech::Complete(int slotId, int researchId) {
   co_return co_await Complete(Lobby::focused_leaderId, slotId, researchId);
 }
@@ -235,17 +273,23 @@ eng::Task<bool> Lobby_tech::UnlockSlot(int slotId, int price) {
 
 eng::Task<bool> Lobby_tech::UnlockSlot(int leaderId, int slotId, int price) {
   if (slotId < 0 || slotId > 2) co_return false;
-  {
-    LeaderScope scope(leaderId);
-    if (TechSlot::read(slotId).state != SlotState::Locked) co_return false;
-  }
-  if (!co_await Resource::Decrease("GEM", price)) co_return false;
-  {
-    LeaderScope scope(leaderId);
-    // Whatever happened during the spend, the paid slot opens.
-    if (TechSlot::read(slotId).state == SlotState::Locked) TechSlot{}.write(slotId);
-    userData::Save();
-  }
+  const std::string leader = tool::StrN(leaderId);
+  const std::string key = "tech_" + tool::StrN(slotId);
+  if (!userData::data_ingame.contains(leader) || State(stored(leader, key)) != SlotState::Locked) co_return false;
+  // The opening is recorded with the slot, so a load tells an opened slot from a locked one.
+  const std::string was = stored(leader, userData_ingame::KEY_UNLOCKED_TECH_SLOTS);
+  std::vector<int> opened = userData::IntsLoose(was, '.', true);
+  if (!contains(opened, slotId)) opened.push_back(slotId);
+  std::sort(opened.begin(), opened.end());
+  Spend spend{.leader = leader,
+              .key = "GEM",
+              .amount = price,
+              .rewards = {},
+              .effect = {{.key = key, .before = "lock", .after = TechSlot{}.format()},
+                         {.key = userData_ingame::KEY_UNLOCKED_TECH_SLOTS,
+                          .before = was,
+                          .after = userData::JoinInts(opened, '.')}}};
+  if (!co_await Resource::Spend(std::move(spend))) co_return false;
   SetUI();
   co_return true;
 }

@@ -60,6 +60,10 @@ class Lobby_tech {
   static void Unlock_research(int researchId);
   // Opens a locked slot: spends the gems first and frees the slot only when the spend went
   // through. False when it was refused.
+  // Spends `price` ideas and starts `techId` in the free slot `slotId` of the leader, with the
+  // start's idea pieces: all or nothing, also across a kill. False, nothing spent, when the slot is
+  // not free or the ideas are short.
+  static eng::Task<bool> Buy(int leaderId, int slotId, int techId, int price);
   static eng::Task<bool> UnlockSlot(int slotId, int price);
   static eng::Task<bool> UnlockSlot(int leaderId, int slotId, int price);
 

@@ -7,6 +7,7 @@
 #include "data/json_config.h"
 #include "data/json_upgrade_item.h"
 #include "data/userData.h"
+#include "data/userData_spend.h"
 #include "kit/Sound.h"
 #include "kit/Toast.h"
 #include "kit/Tutorial.h"
@@ -236,25 +237,32 @@ eng::Task<void> Lobby_upgrade_list_item::Upgrade() {
   const int leader = Lobby::focused_leaderId;
   const std::string key = "buff_" + UpgradeStats::uKey(upgradeItemId);
   int price = 0;
+  int level = 0;
   {
     LeaderScope scope(leader);
-    if (userData::buff(key) >= max_level() - 1) co_return;
+    level = userData::buff(key);
+    if (level >= max_level() - 1) co_return;
     price = UpgradeStats::leaderPrice(upgradeItemId);
   }
   if (anim) anim->play("show");
-  // The spend goes first and is checked: a refused spend raises nothing.
-  if (!co_await Resource::Decrease("GEM", price)) {
+  // The gems, the new level and its idea pieces go together or not at all, even across a kill; a
+  // refused spend raises nothing.
+  const std::string id = tool::StrN(leader);
+  const Section& section = userData::data_ingame[id];
+  const auto stored = section.find(key);
+  Spend spend{.leader = id,
+              .key = "GEM",
+              .amount = price,
+              .rewards = {{"IDEA_PIECE", tool::ToInt(json_config::value("increase_ideapiece_upgrade"))}},
+              .effect = {{.key = key,
+                          .before = stored == section.end() ? std::string() : stored->second,
+                          .after = tool::StrN(level + 1)}}};
+  if (!co_await Resource::Spend(std::move(spend))) {
     Toast::Show(json::strUI(117), "negative");
     co_return;
   }
-  {
-    LeaderScope scope(leader);
-    userData::set_buff(key, userData::buff(key) + 1);
-    userData::Save();
-  }
   Quest_Progress(10);
   Quest_Progress(24);
-  co_await Resource::Increase("IDEA_PIECE", tool::ToInt(json_config::value("increase_ideapiece_upgrade")));
   co_await Lobby_upgrade_list::Refresh_itemUI_all();
   Sound::Playsfx("upgrade");
   co_await SetUI();

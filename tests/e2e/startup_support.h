@@ -205,15 +205,18 @@ inline std::vector<std::string> child_environment(const std::map<std::string, st
 // Runs the game binary with `args` and waits for it. A run still going after `limit` of wall
 // time is killed and reported as exit code -1, so a hang fails the test instead of stalling it.
 // A game run gets --verbose (unless `quiet`), so its stderr holds every log line the checks read.
+// A `wrapper` (a program and its arguments, such as a tracer) runs the game as its last argument.
 inline ChildRun run_game_binary(const std::vector<std::string>& args, const std::map<std::string, std::string>& env,
                                 const std::string& scratch_dir,
-                                std::chrono::seconds limit = std::chrono::seconds(180), bool quiet = false) {
+                                std::chrono::seconds limit = std::chrono::seconds(180), bool quiet = false,
+                                const std::vector<std::string>& wrapper = {}) {
   ChildRun run;
   static int counter = 0;
   const std::string tag = scratch_dir + "/run" + std::to_string(++counter);
   const std::string out_path = tag + ".out", err_path = tag + ".err";
 
-  std::vector<std::string> argv_s = {GAME_BINARY};
+  std::vector<std::string> argv_s = wrapper;
+  argv_s.push_back(GAME_BINARY);
   if (!quiet && (args.empty() || args[0] != "backend")) argv_s.push_back("--verbose");
   argv_s.insert(argv_s.end(), args.begin(), args.end());
   std::vector<char*> argv;

@@ -209,9 +209,30 @@ TEST(ResearchSlots, ALockedSlotOpensForItsPriceAndRefusesOneGemLess) {
     w.tap("dialog/layout/btns/btn_buy");
     w.frames(30);
     EXPECT_EQ(userData::tech(1), "");
+    EXPECT_EQ(LobbyWorld::leader_value(0, "unlockedTechSlots"), "1") << "the opening is recorded with the slot";
     EXPECT_EQ(w.value("GEM"), 0);
     EXPECT_FALSE(game::Dialog::isOpen());
   }
+}
+
+TEST(ResearchSlots, AResearchWrittenIntoANeverOpenedSlotNeitherCompletesNorPaysAfterARestart) {
+  test::TempDir dir;
+  ASSERT_FALSE(dir.path().empty());
+  int pieces = 0;
+  {
+    LobbyWorld w(dir.path());
+    pieces = w.value("IDEA_PIECE");
+    // Due long ago, in slot 1, which was never bought.
+    userData::data_ingame["0"]["tech_1"] = "0." + tool::DateTimeToStr(game::time::now() - std::chrono::hours(48));
+    ASSERT_TRUE(userData::Save());
+  }
+  test::LogCapture log;
+  LobbyWorld again(dir.path());
+  again.frames(120);
+  EXPECT_EQ(userData::tech(1), "lock");
+  EXPECT_TRUE(userData::myTechIds().empty());
+  EXPECT_EQ(again.value("IDEA_PIECE"), pieces);
+  EXPECT_TRUE(log.has({"SAVE VALUE REFUSED", "tech_1"})) << log.dump();
 }
 
 TEST(ResearchSlots, AResearchBuyWithTooFewIdeasStartsNothingAndSaysWhy) {

@@ -110,6 +110,8 @@ TEST(TechSlot, EachSlotOfTheFocusedLeaderKeepsEveryFormAcrossARestart) {
     SCOPED_TRACE(std::string("\"") + f.value + "\"");
     {
       LobbyWorld w(dir.path());
+      // Slots 1 and 2 opened, as their purchase records them.
+      userData::data_ingame["0"]["unlockedTechSlots"] = "1.2";
       for (int slot = 0; slot < 3; ++slot) TechSlot::parse(f.value).write(slot);
       for (int slot = 0; slot < 3; ++slot)
         EXPECT_EQ(LobbyWorld::leader_value(0, "tech_" + std::to_string(slot)), f.value);

@@ -114,8 +114,8 @@ class Migration : public SaveTest {
     if (with_leaders)
       // Leader 0, then a damaged record, then a second copy of leader 0 that must not win.
       store.set_string(userData::KEY_DATA_INGAME,
-                       prefs::Reverse("0+levelId#myTechIds#unlockedTechIds#tech_0#myUnitIds+4#68.109#"
-                                      "#9.20250301120000#501.499@broken record@0+levelId+9"));
+                       prefs::Reverse("0+levelId#myTechIds#unlockedTechIds#tech_0#myUnitIds#tech_1+4#68.109#"
+                                      "#9.20250301120000#501.499#reward.12@broken record@0+levelId+9"));
     prefs::Set_dicString_dateTime(userData::KEY_DATA_TIMESTAMP, {{"BANK_DEPOSIT", utc(2025, 3, 1, 9, 30)}});
     if (tutorial_marker) store.set_int(Tutorial::KEY_IS_TUTORIAL, 1);
     store.flush();
@@ -157,6 +157,10 @@ TEST_F(Migration, a_legacy_store_becomes_the_expected_model_and_the_wallet_once)
   EXPECT_EQ(l.at("myUnitIds"), "501.499") << "0.85 skips the old repairs, the unit sort among them";
   EXPECT_EQ(l.at("unlockedTechIds"), "66") << "68 and 109 owned unlock 66";
   EXPECT_EQ(l.at("tech_0"), "9.20250227120000") << "running research moved two days earlier";
+  // The older version recorded no slot openings: an open slot counts as opened, a missing one as locked.
+  EXPECT_EQ(l.at("tech_1"), "reward.12");
+  EXPECT_EQ(l.at("tech_2"), "lock");
+  EXPECT_EQ(l.at("unlockedTechSlots"), "1");
   EXPECT_EQ(userData::data_timestamp.at("BANK_DEPOSIT"), StampTime::from(utc(2025, 3, 1, 9, 30)));
 
   EXPECT_EQ(balance("GEM"), 1234);
@@ -175,6 +179,7 @@ TEST_F(Migration, a_legacy_store_becomes_the_expected_model_and_the_wallet_once)
   auto again = start();
   ASSERT_TRUE(run(again));
   EXPECT_EQ(userData::data_ingame.at("0").at("tech_0"), slots_before);
+  EXPECT_EQ(userData::data_ingame.at("0").at("tech_1"), "reward.12") << "the opened slot stays open";
   EXPECT_EQ(userData::data_outgame.at("GEM"), "1234");
   EXPECT_EQ(balance("GEM"), 1234);
 }

@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <functional>
+#include <map>
 
 #include "data/json_upgrade_item.h"
 #include "data/userData_defaultValues.h"
@@ -135,6 +136,48 @@ TEST_F(HostileSave, ValuesNoPlayCanReachAreClampedAtLoadWithALogLine) {
     EXPECT_TRUE(c.ok(s.at(c.key))) << s.at(c.key);
     EXPECT_TRUE(logged(std::string("SAVE VALUE CLAMPED : ") + (std::string(c.section) == "account" ? "account" : "leader 0") +
                        " " + c.key));
+  }
+}
+
+TEST_F(HostileSave, AResearchSlotNeverOpenedIsLockedAtLoadAndAnOpenedOneKeepsWhatItHolds) {
+  struct Case {
+    const char* what;
+    std::map<std::string, std::string> leader;  // written over leader 0's section
+    const char* tech_1;                          // what the load leaves
+    const char* tech_2;
+    bool refused;
+  } cases[] = {
+      {"a running research in the locked slot 1", {{"tech_1", "4.20250308110000"}}, "lock", "lock", true},
+      {"a finished research in the locked slot 2", {{"tech_1", "lock"}, {"tech_2", "reward.4"}}, "lock", "lock", true},
+      {"a locked slot written free", {{"tech_1", ""}}, "lock", "lock", true},
+      {"slot 2 opened, a research in slot 1",
+       {{"unlockedTechSlots", "2"}, {"tech_1", "4.20250308110000"}, {"tech_2", ""}}, "lock", "", true},
+      {"an opening record that names no slot", {{"unlockedTechSlots", "x"}, {"tech_1", "reward.4"}}, "lock", "lock", true},
+      {"slot 1 opened and running", {{"unlockedTechSlots", "1"}, {"tech_1", "4.20250308110000"}},
+       "4.20250308110000", "lock", false},
+      {"both opened, one finished and one free",
+       {{"unlockedTechSlots", "1.2"}, {"tech_1", "reward.4"}, {"tech_2", ""}}, "reward.4", "", false},
+      {"both locked", {{"tech_1", "lock"}, {"tech_2", "lock"}}, "lock", "lock", false},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    begin_world(dir.file("slots-" + std::to_string(n++)));
+    start_over(local_with([&] {
+      leader0()["tech_2"] = "lock";
+      for (const auto& [k, v] : c.leader) leader0()[k] = v;
+    }));
+    EXPECT_EQ(source_of_model(), "local");
+    EXPECT_EQ(userData::data_ingame["0"].at("tech_1"), c.tech_1);
+    EXPECT_EQ(userData::data_ingame["0"].at("tech_2"), c.tech_2);
+    EXPECT_EQ(logged("SAVE VALUE REFUSED : leader 0 tech_"), c.refused);
+    // What the load left is what the next start reads.
+    ASSERT_TRUE(userData::Save());
+    restart();
+    auto again = start();
+    ASSERT_TRUE(run(again, 600, 0.1));
+    EXPECT_EQ(userData::data_ingame["0"].at("tech_1"), c.tech_1);
+    EXPECT_EQ(userData::data_ingame["0"].at("tech_2"), c.tech_2);
   }
 }
 

@@ -2,26 +2,17 @@
 // killed just before its n-th write, fsync, rename or remove; after a restart over the same data
 // folder the level and the experience are those of the uncut run, and the rewards lie between
 // none and the uncut run's, never paid twice.
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
+#include "tests/lobby/kill/kill_child.h"
 #include "tests/lobby/lobby_world.h"
 
 namespace {
 
 using game::Lobby;
 using game::userData;
+using kill_test::End;
 using lobby_test::LobbyWorld;
-
-int g_steps = 0;
-int g_kill_at = -1;
-
-void kill_at_step(std::string_view, const std::string&) {
-  if (++g_steps == g_kill_at) ::raise(SIGKILL);
-}
 
 struct Balances {
   int level, exp, gems, ideas;  // ideas counted in pieces
@@ -58,27 +49,15 @@ TEST(LevelUpKill, AKillAtEveryDiskStepOfALevelUpNeverPaysItTwice) {
       LobbyWorld w(folder);
       Lobby::set_exp(25);
       ASSERT_TRUE(userData::Save());
-      const pid_t pid = ::fork();
-      ASSERT_GE(pid, 0);
-      if (pid == 0) {
-        eng::Log::set_stderr(false);
-        g_steps = 0;
-        g_kill_at = kill_at;
-        eng::fs::set_step_hook(&kill_at_step);
+      const End end = kill_test::run_killed_before(kill_at, [&] {
         auto check = Lobby::Check_levelup();
         for (int i = 0; i < 600 && !check.done(); ++i) w.frame();
         w.frames(30);
-        ::_exit(check.done() ? 0 : 4);
-      }
-      int status = 0;
-      ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-      if (WIFEXITED(status)) {
-        ASSERT_EQ(WEXITSTATUS(status), 0) << "the child's check ran through without being killed";
-        finished = true;
-      } else {
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-        ++killed;
-      }
+        return check.done();
+      });
+      ASSERT_NE(end, End::Failed) << "the child's check neither ran through nor was killed";
+      finished = end == End::Finished;
+      killed += end == End::Killed;
     }
     // The next start over what the kill left: its lobby checks the level again.
     LobbyWorld again(folder);
