@@ -32,7 +32,7 @@ class Fx_worldUI : public eng::Component {
   // The topmost canvas above the object, looked up again only when the object moves to another
   // parent: following runs every frame for every bar.
   const eng::GameObject* canvasParent_ = nullptr;
-  eng::Ref<eng::Component> canvas_;
+  eng::HotRef<eng::Component> canvas_;
 };
 
 }  // namespace game

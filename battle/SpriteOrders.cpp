@@ -55,7 +55,8 @@ void SpriteOrders::Update() {
   }
   orderValue = game_object().world_position().y;
   const int order = OrderFor(orderValue);
-  if (!nodes_.empty() && nodes_.front()->sorting_order == order) return;
+  // The object itself is the first of the collected nodes: reading it spares the list's memory.
+  if (collected_ && game_object().sorting_order == order) return;
   apply(order);
 }
 

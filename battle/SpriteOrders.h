@@ -29,7 +29,7 @@ class SpriteOrders : public eng::Component {
   std::vector<eng::GameObject*> nodes_;
   bool collected_ = false;
   bool isLife_ = false;
-  eng::Ref<Unit> unit_;  // the object's unit, found once in Init
+  eng::HotRef<Unit> unit_;  // the object's unit, found once in Init
 };
 
 }  // namespace game

@@ -33,25 +33,26 @@ class Unit : public eng::Component {
   static constexpr int kTouchLayer = 15;
   static constexpr int kBodyLayer = 2;
 
-  Unit_anim* anim = nullptr;
+  // The flags and parts every unit's updates read each frame come first, next to the component's
+  // own flags, so those reads share a cache line.
+  bool isLife = false;
+  bool isAI = false;
+  bool isHold = false;
+  bool isFreeze = false;
+  State _state = State::idle;
+  int targetedUniqueId = -1;
+  Unit_var* var = nullptr;
   Unit_ai* ai = nullptr;
+  MoveType moveType = MoveType::none;
+  Unit_anim* anim = nullptr;
   Unit_attack* attack = nullptr;
   Unit_damage* damage = nullptr;
   Unit_die* die = nullptr;
   Unit_info* info = nullptr;
-  Unit_var* var = nullptr;
   eng::GameObject* trSprite = nullptr;
   // The body collider, on the child "col_unit"; what a splash reaches.
   eng::Collider2D* body = nullptr;
-
-  bool isLife = false;
-  bool isAI = false;
-  bool isHold = false;
-  int targetedUniqueId = -1;
   eng::Ref<eng::GameObject> targetDummy;
-  State _state = State::idle;
-  MoveType moveType = MoveType::none;
-  bool isFreeze = false;
 
   void Init(int uniqueId, int teamId, int unitId);
   // The unit whose body `col` is, or null.

@@ -168,7 +168,11 @@ bool Unit_ai::Update_move(float dt) {
 void Unit_ai::Face() {
   if (!agent || unit->isCamp() || !unit->trSprite) return;
   const eng::Vec2 vel = agent->velocity();
-  if (vel.length() > 0.1f) unit->trSprite->transform().scale.x = vel.x < 0 ? -1.0f : 1.0f;
+  if (vel.length() <= 0.1f) return;
+  // Written only when it turns: the write marks the sprite's whole subtree moved.
+  const float facing = vel.x < 0 ? -1.0f : 1.0f;
+  const eng::GameObject& sprite = *unit->trSprite;
+  if (sprite.transform().scale.x != facing) unit->trSprite->transform().scale.x = facing;
 }
 
 void Unit_ai::Set_target(eng::GameObject* obj) {

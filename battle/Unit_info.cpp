@@ -19,7 +19,7 @@ eng::Ref<eng::GameObject> take_bar(const char* id) {
   return b->ref();
 }
 
-void park(eng::Ref<eng::GameObject>& bar) {
+void park(eng::HotRef<eng::GameObject>& bar) {
   if (eng::GameObject* b = bar.get()) Pool::Keep(b);
   bar = {};
 }
@@ -38,7 +38,7 @@ void Unit_info::set_node(const char* name, bool on) {
   if (eng::GameObject* n = game_object().find(name)) n->set_active(on);
 }
 
-void Unit_info::place(const eng::Ref<eng::GameObject>& bar, const eng::Ref<eng::GameObject>& anchor, float fill,
+void Unit_info::place(const eng::HotRef<eng::GameObject>& bar, const eng::HotRef<eng::GameObject>& anchor, float fill,
                       BarParts& parts) {
   eng::GameObject* b = bar.get();
   if (!b) return;

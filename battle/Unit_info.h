@@ -15,8 +15,9 @@ class Unit;
 class Unit_info : public eng::Component {
  public:
   Unit* unit = nullptr;
-  eng::Ref<eng::GameObject> objProgress_hp, objProgress_coolAttack;
-  eng::Ref<eng::GameObject> trPos_progressHp, trPos_progressCoolAttack;
+  // Read every frame for every unit: hot handles (see eng::HotRef).
+  eng::HotRef<eng::GameObject> objProgress_hp, objProgress_coolAttack;
+  eng::HotRef<eng::GameObject> trPos_progressHp, trPos_progressCoolAttack;
   bool isShow = false;
   float timer = 0;
   float timeLimit = 2.3f;
@@ -39,12 +40,12 @@ class Unit_info : public eng::Component {
   // A bar's parts, looked up once per bar taken from the pool rather than every frame.
   struct BarParts {
     const eng::GameObject* bar = nullptr;
-    eng::Ref<Fx_worldUI> world;
-    eng::Ref<eng::Image> fill;
+    eng::HotRef<Fx_worldUI> world;
+    eng::HotRef<eng::Image> fill;
     bool placed = false;  // placed once since taken
   };
   void set_node(const char* name, bool on);
-  void place(const eng::Ref<eng::GameObject>& bar, const eng::Ref<eng::GameObject>& anchor, float fill,
+  void place(const eng::HotRef<eng::GameObject>& bar, const eng::HotRef<eng::GameObject>& anchor, float fill,
              BarParts& parts);
   BarParts hpParts_, coolParts_;
 };

@@ -8,6 +8,8 @@
 
 namespace eng {
 
+Component::~Component() { ++detail::lives_ended_count; }
+
 void Component::set_enabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
@@ -48,8 +50,9 @@ MovedLists& moved_lists() {
 }
 }  // namespace
 
-GameObject::GameObject(std::string name, Scene* scene) : name_(std::move(name)), scene_(scene) {}
+GameObject::GameObject(std::string name, Scene* scene) : scene_(scene), name_(std::move(name)) {}
 GameObject::~GameObject() {
+  ++detail::lives_ended_count;
   if (world_queued_) std::erase(moved_lists().moved, this);
   world_queued_ = false;
   world_watchers_ = 0;  // components destroyed after this body unwatch a dead object

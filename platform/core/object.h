@@ -16,6 +16,14 @@ class GameObject;
 class Scene;
 
 // A weak handle: get() is null once the object or component is destroyed.
+// Game objects and components freed so far. A raw pointer checked through its handle stays good
+// while the count is unchanged, so a hot path can skip the handle's control block (a cache miss of
+// its own) on every frame in which nothing was freed.
+namespace detail {
+inline uint64_t lives_ended_count = 0;
+}  // namespace detail
+inline uint64_t lives_ended() { return detail::lives_ended_count; }
+
 template <class T>
 class Ref {
  public:
@@ -29,6 +37,30 @@ class Ref {
  private:
   T* p_ = nullptr;
   std::weak_ptr<void> life_;
+};
+
+// A handle for hot paths: it keeps what it last resolved to and asks the handle again only after
+// something was freed, so a frame in which nothing was freed reads no control block.
+template <class T>
+class HotRef {
+ public:
+  HotRef() = default;
+  HotRef(Ref<T> r) : ref_(std::move(r)) {}  // NOLINT: a handle converts
+  T* get() const {
+    if (lives_ != lives_ended()) {
+      p_ = ref_.get();
+      lives_ = lives_ended();
+    }
+    return p_;
+  }
+  T* operator->() const { return get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  const Ref<T>& ref() const { return ref_; }
+
+ private:
+  Ref<T> ref_;
+  mutable T* p_ = nullptr;
+  mutable uint64_t lives_ = ~uint64_t{0};
 };
 
 struct Transform {
@@ -56,7 +88,7 @@ struct RectTransform {
 
 class Component {
  public:
-  virtual ~Component() = default;
+  virtual ~Component();
   Component() = default;
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
@@ -225,24 +257,27 @@ class GameObject {
   }
   void refresh_world_slow() const;
 
-  std::string name_;
-  std::string tag_;
-  Scene* scene_;
-  GameObject* parent_ = nullptr;
-  std::vector<std::unique_ptr<GameObject>> children_;
-  std::vector<std::unique_ptr<Component>> components_;
-  Transform transform_;
-  std::unique_ptr<RectTransform> rect_;
-  std::shared_ptr<char> life_ = std::make_shared<char>(0);
+  // What the per-frame transform work reads (flags, local and world transform, parent and
+  // children) comes first, after sorting_order, so it shares the object's first cache line; the
+  // names and the handle's life come last.
   bool active_self_ = true;
   bool active_in_hierarchy_ = false;
   bool pending_destroy_ = false;
   mutable bool world_dirty_ = true;
   bool world_queued_ = false;  // listed in the moved list
   uint16_t world_watchers_ = 0;
+  Transform transform_;
   mutable float world_rotation_ = 0;
   mutable Vec2 world_position_;
   mutable Vec2 world_scale_{1, 1};
+  GameObject* parent_ = nullptr;
+  std::vector<std::unique_ptr<GameObject>> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  std::unique_ptr<RectTransform> rect_;
+  Scene* scene_;
+  std::string name_;
+  std::string tag_;
+  std::shared_ptr<char> life_ = std::make_shared<char>(0);
 };
 
 // True when T overrides the hook, so objects that don't cost nothing per frame.

@@ -8,6 +8,16 @@
 
 namespace eng {
 
+namespace {
+constexpr size_t kPrefetchAhead = 6;
+// The header line (the table pointer the call reads) and the line after the base, where the
+// component's own fields begin.
+inline void prefetch_component(const Component* c) {
+  __builtin_prefetch(c);
+  __builtin_prefetch(reinterpret_cast<const char*>(c) + sizeof(Component));
+}
+}  // namespace
+
 Scene::Scene() = default;
 Scene::~Scene() { clear(); }
 
@@ -229,16 +239,22 @@ void Scene::run_updates() {
   // Components added during this phase update from the next frame on.
   ++iterating_;
   const size_t n = updatables_.size();
-  for (size_t i = 0; i < n; ++i)
+  // The lists hold thousands of components scattered over the heap: fetching a few slots ahead
+  // overlaps their loads instead of stalling on each one in turn.
+  for (size_t i = 0; i < n; ++i) {
+    if (i + kPrefetchAhead < n && update_live_[i + kPrefetchAhead]) prefetch_component(updatables_[i + kPrefetchAhead]);
     if (update_live_[i]) updatables_[i]->Update();
+  }
   --iterating_;
 }
 
 void Scene::run_late_updates() {
   ++iterating_;
   const size_t n = late_updatables_.size();
-  for (size_t i = 0; i < n; ++i)
+  for (size_t i = 0; i < n; ++i) {
+    if (i + kPrefetchAhead < n && late_live_[i + kPrefetchAhead]) prefetch_component(late_updatables_[i + kPrefetchAhead]);
     if (late_live_[i]) late_updatables_[i]->LateUpdate();
+  }
   --iterating_;
 }
 

@@ -126,19 +126,48 @@ void Animator::cache_hot() {
     hot_tweens_ = nullptr;
     hot_applied_ = nullptr;
     hot_count_ = 0;
+    inline_ok_ = false;
+    inline_count_ = 0;
     return;
   }
   AnimState& st = states_[current_];
   hot_loop_ = st.loop;
   hot_events_ = !st.events.empty();
+  hot_event_first_ = hot_events_ ? st.events.front().time : 0;
+  hot_event_last_ = hot_events_ ? st.events.back().time : 0;
   hot_duration_ = st.duration;
   hot_tweens_ = st.tweens.data();
   hot_all_ = st.tweens.size() > 0xFFFF;
   hot_applied_ = st.applied.data();
   hot_count_ = hot_all_ ? st.tweens.size() : st.applied.size();
+  cache_inline();
+}
+
+void Animator::cache_inline() {
+  inline_ok_ = false;
+  inline_count_ = 0;
+  if (current_ < 0 || current_ >= static_cast<int>(states_.size()) || hot_all_ || hot_count_ > kInlineTweens) return;
+  for (size_t i = 0; i < hot_count_; ++i) {
+    const Tween& t = hot_tweens_[hot_applied_[i]];
+    inline_[inline_count_++] = step_of(t, t.object.get(), t.component.get());
+  }
+  inline_lives_ = lives_ended();
+  inline_ok_ = true;
 }
 
 void Animator::apply_hot(double state_time) {
+  if (inline_ok_) {
+    if (inline_lives_ != lives_ended()) {
+      for (size_t i = 0; i < inline_count_; ++i) {
+        const Tween& t = hot_tweens_[hot_applied_[i]];
+        inline_[i].object = t.object.get();
+        inline_[i].component = t.component.get();
+      }
+      inline_lives_ = lives_ended();
+    }
+    for (size_t i = 0; i < inline_count_; ++i) apply_step(inline_[i], state_time);
+    return;
+  }
   if (hot_all_) {
     for (size_t i = 0; i < hot_count_; ++i) apply(hot_tweens_[i], state_time);
     return;
@@ -195,9 +224,33 @@ void Animator::bind(Tween& t) {
   }
 }
 
+Animator::TweenStep Animator::step_of(const Tween& t, GameObject* o, Component* c) {
+  TweenStep h;
+  h.object = o;
+  h.component = c;
+  const float* from = t.has_from ? t.from : t.start;
+  for (int i = 0; i < 4; ++i) {
+    h.from[i] = from[i];
+    h.to[i] = t.to[i];
+  }
+  h.delay = t.delay;
+  h.duration = t.duration;
+  h.steps = t.steps;
+  h.property = t.property;
+  h.ease = t.ease;
+  h.group = c && ui_kind(c) == UiKind::CanvasGroup;
+  return h;
+}
+
 void Animator::apply(Tween& t, double state_time) {
   if (t.shadowed) return;
   GameObject* o = t.object.get();
+  if (!o) return;
+  apply_step(step_of(t, o, t.component.get()), state_time);
+}
+
+void Animator::apply_step(const TweenStep& t, double state_time) {
+  GameObject* o = t.object;
   if (!o) return;
   float u;
   if (t.duration > 0)
@@ -206,10 +259,9 @@ void Animator::apply(Tween& t, double state_time) {
     u = state_time + kEndSlack >= t.delay ? 1.0f : 0.0f;
   float e = ease(t.ease, u);
   if (t.steps > 0) e = std::round(e * t.steps) / t.steps;
-  const float* from = t.has_from ? t.from : t.start;
   float v[4];
   const int n = components_of(t.property);
-  for (int i = 0; i < n; ++i) v[i] = from[i] + (t.to[i] - from[i]) * e;
+  for (int i = 0; i < n; ++i) v[i] = t.from[i] + (t.to[i] - t.from[i]) * e;
   // Writes of an unchanged value are skipped, so a resting tween leaves the world transforms cached.
   const GameObject& ro = *o;
   switch (t.property) {
@@ -223,15 +275,15 @@ void Animator::apply(Tween& t, double state_time) {
       if (ro.transform().scale.x != v[0] || ro.transform().scale.y != v[1]) o->transform().scale = {v[0], v[1]};
       break;
     case TweenProperty::Alpha:
-      if (Component* c = t.component.get()) {
-        if (ui_kind(c) == UiKind::CanvasGroup)
+      if (Component* c = t.component) {
+        if (t.group)
           static_cast<CanvasGroup*>(c)->alpha = v[0];
         else
           static_cast<Graphic*>(c)->color.a = v[0];
       }
       break;
     case TweenProperty::Color:
-      if (Component* c = t.component.get()) static_cast<Graphic*>(c)->color = {v[0], v[1], v[2], v[3]};
+      if (Component* c = t.component) static_cast<Graphic*>(c)->color = {v[0], v[1], v[2], v[3]};
       break;
   }
 }
@@ -254,8 +306,9 @@ bool Animator::play(const std::string& name) {
   current_ = i;
   cache_hot();
   time_ = 0;
-  playing_ = true;
+  set_playing(true);
   for (Tween& t : states_[i].tweens) bind(t);
+  cache_inline();
   apply_all(states_[i], 0);
   raise_events(0, 0, true);
   return true;
@@ -263,6 +316,10 @@ bool Animator::play(const std::string& name) {
 
 bool Animator::raise_events(double from, double to, bool inclusive) {
   if (current_ < 0) return true;
+  // The events are sorted by time: when the last is before the span or the first after it, none
+  // is raised (the same tests as the loop's, on the ends).
+  const bool none_after = inclusive ? hot_event_last_ + kEndSlack < from : hot_event_last_ <= from + kEndSlack;
+  if (!hot_events_ || none_after || hot_event_first_ > to + kEndSlack) return true;
   const uint64_t plays = plays_;
   const int state = current_;
   // Handlers may add states, so index afresh each time rather than holding a reference.
@@ -307,7 +364,7 @@ void Animator::advance(double seconds) {
   apply_hot(time_);
   if (!raise_events(before, time_, false)) return;
   AnimState& s = states_[current_];
-  playing_ = false;
+  set_playing(false);
   const uint64_t plays = plays_;
   const std::string ended = s.name;
   const std::string next = s.next;

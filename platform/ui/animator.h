@@ -68,23 +68,59 @@ struct AnimState {
 
 class Animator : public Component {
  public:
+  // What every frame step reads comes first, so a step touches as few cache lines of the animator
+  // as it can.
+  // Unscaled time keeps animating while the game is paused or slowed.
+  bool unscaled_time = false;
+  // Playback rate; 0 holds the animation where it is.
+  float speed = 1;
+
+ private:
+  // One applied tween as the frame step reads it: its bound target and its figures.
+  struct TweenStep {
+    GameObject* object = nullptr;
+    Component* component = nullptr;  // the canvas group or graphic an alpha or colour tween writes
+    float from[4] = {0, 0, 0, 0};
+    float to[4] = {0, 0, 0, 0};
+    float delay = 0;
+    float duration = 0;
+    int steps = 0;
+    TweenProperty property = TweenProperty::Position;
+    Ease ease = Ease::Linear;
+    bool group = false;  // the alpha goes to a canvas group
+  };
+  bool playing_ = false;
+  bool hot_loop_ = false;
+  bool hot_events_ = false;
+  bool hot_all_ = false;  // more tweens than `applied` can index: walk them all
+  bool inline_ok_ = false;
+  uint8_t inline_count_ = 0;
+  int current_ = -1;
+  double time_ = 0;
+  double hot_duration_ = 0;
+  // The playing state's first and last event times: a step whose span lies outside them reads
+  // no event list.
+  double hot_event_first_ = 0, hot_event_last_ = 0;
+  uint64_t inline_lives_ = 0;  // lives_ended() when the inline pointers were read
+  static constexpr size_t kInlineTweens = 3;
+  TweenStep inline_[kInlineTweens];
+
+ public:
   // Raised with the state's name when a non-looping state reaches its end, before `next` plays.
   Event<const std::string&> on_state_end;
   // Raised with an event's name once each time the playing state passes the event's time (an
   // event at 0 when the state starts, and again on every turn of a loop).
   Event<const std::string&> on_event;
 
-  // Unscaled time keeps animating while the game is paused or slowed.
-  bool unscaled_time = false;
-  // Playback rate; 0 holds the animation where it is.
-  float speed = 1;
+  Animator() { set_processing(false); }
+
   // Played whenever the animator is enabled; empty plays nothing.
   std::string default_state;
 
   // Plays `name` from its start and applies its first frame at once. False (logged) for an unknown
   // state.
   bool play(const std::string& name);
-  void stop() { playing_ = false; }
+  void stop() { set_playing(false); }
   // The state playing, or the one last played after it ended; empty before any play.
   const std::string& current_state() const;
   bool is_playing() const { return playing_; }
@@ -107,6 +143,11 @@ class Animator : public Component {
 
  private:
   static inline uint64_t steps_ = 0;
+  // A stopped animator has nothing to step, so it leaves the frame loop until the next play.
+  void set_playing(bool on) {
+    playing_ = on;
+    set_processing(on);
+  }
   int index_of(const std::string& name) const;
   void bind(Tween& t);
   void apply(Tween& t, double state_time);
@@ -115,22 +156,22 @@ class Animator : public Component {
   // `inclusive`); false when a handler played another state.
   bool raise_events(double from, double to, bool inclusive);
 
+  static TweenStep step_of(const Tween& t, GameObject* o, Component* c);
+  static void apply_step(const TweenStep& t, double state_time);
+
   // The playing state's figures the frame step reads, copied here by play and add_state so a
   // step touches the state's tweens but not the state itself.
   void cache_hot();
   void apply_hot(double state_time);
-  bool hot_loop_ = false;
-  bool hot_events_ = false;
-  bool hot_all_ = false;  // more tweens than `applied` can index: walk them all
-  double hot_duration_ = 0;
+  // Copies the applied tweens into inline_ when they fit (nearly every state does), so a step
+  // reads neither the tween list nor the targets' handles; the pointers are read again from the
+  // handles after anything was freed.
+  void cache_inline();
   Tween* hot_tweens_ = nullptr;
   const uint16_t* hot_applied_ = nullptr;
   size_t hot_count_ = 0;
 
   std::vector<AnimState> states_;
-  int current_ = -1;
-  double time_ = 0;
-  bool playing_ = false;
   uint64_t plays_ = 0;  // counts play() calls, so a state-end handler's own play wins over `next`
 };
 

@@ -197,6 +197,37 @@ TEST_F(SceneTest, RefsGoNullWhenTheirObjectIsDestroyed) {
   EXPECT_FALSE(pref);
 }
 
+TEST_F(SceneTest, HotRefsGoNullWhenTheirTargetIsFreedAndKeepTheirTargetWhenAnotherIs) {
+  auto* keep = scene.create("keep");
+  auto* other = scene.create("other");
+  auto* gone = scene.create("gone");
+  auto* part = keep->add_component<Probe>("part");
+  auto* lone = other->add_component<Quiet>();
+  eng::HotRef<eng::GameObject> to_keep = keep->ref(), to_gone = gone->ref();
+  eng::HotRef<Probe> to_part = part->ref_as<Probe>();
+  eng::HotRef<Quiet> to_lone = lone->ref_as<Quiet>();
+  // Resolved once, then freed: the next read must not hand out the old pointer.
+  ASSERT_EQ(to_gone.get(), gone);
+  ASSERT_EQ(to_lone.get(), lone);
+  scene.destroy(gone);
+  scene.destroy(lone);  // a component alone, its object stays
+  scene.flush_destroys();
+  EXPECT_EQ(to_gone.get(), nullptr);
+  EXPECT_EQ(to_lone.get(), nullptr);
+  EXPECT_EQ(to_keep.get(), keep);
+  EXPECT_EQ(to_part.get(), part);
+  EXPECT_EQ(scene.find("other"), other);
+  // An object freed with its parent goes null too.
+  auto* child = scene.create("child", keep);
+  eng::HotRef<eng::GameObject> to_child = child->ref();
+  ASSERT_TRUE(to_child);
+  scene.destroy(keep);
+  scene.flush_destroys();
+  EXPECT_FALSE(to_child);
+  EXPECT_FALSE(to_keep);
+  EXPECT_FALSE(to_part);
+}
+
 TEST_F(SceneTest, ComponentRemovalIsDeferredAndStopsItsUpdates) {
   auto* o = scene.create("o");
   auto* p = o->add_component<Probe>("p");

@@ -202,6 +202,60 @@ TEST(Animator, BadStateDataIsLoggedAndSkipped) {
   ui.frames(3);
 }
 
+TEST(Animator, AStoppedAnimatorLeavesTheFrameLoopAndWritesNothingUntilItPlaysAgain) {
+  test::UiScene ui;
+  WindowRig w(ui);
+  EXPECT_FALSE(w.anim->processing()) << "nothing played yet";
+  w.anim->play("hide");
+  EXPECT_TRUE(w.anim->processing());
+  ui.frames(13);
+  EXPECT_EQ(w.ended, std::vector<std::string>{"hide"});
+  EXPECT_FALSE(w.anim->is_playing());
+  EXPECT_FALSE(w.anim->processing());
+  w.group->alpha = 0.7f;  // set by hand after the end: a stopped animator leaves it
+  ui.frames(5);
+  EXPECT_FLOAT_EQ(w.group->alpha, 0.7f);
+  w.anim->play("idle");
+  EXPECT_TRUE(w.anim->processing());
+  ui.frames(30);
+  EXPECT_NEAR(w.layout->transform().scale.x, 1.1f, 1e-3);
+  w.anim->stop();
+  EXPECT_FALSE(w.anim->processing());
+  ui.frames(30);
+  EXPECT_NEAR(w.layout->transform().scale.x, 1.1f, 1e-3);
+}
+
+TEST(Animator, ATweenWhoseTargetIsDestroyedWhilePlayingIsSkippedAndTheOthersGoOn) {
+  // Three tweens (few enough to be stepped from the animator's own copy), one on a target that
+  // goes away mid-state; the sanitizer build catches any write to the freed node.
+  const json props = json::parse(R"({
+    "type": "Animator",
+    "states": {"pulse": {"loop": true, "tweens": [
+      {"property": "scale", "target": "layout", "from": [1, 1], "to": [2, 2], "duration": 1},
+      {"property": "color", "target": "layout/icon", "from": "#FFFFFFFF", "to": "#000000FF", "duration": 1},
+      {"property": "alpha", "from": 1, "to": 0, "duration": 1}
+    ]}}
+  })");
+  test::UiScene ui;
+  WindowRig w(ui, props);
+  w.anim->play("pulse");
+  ui.frames(15);
+  EXPECT_NEAR(w.layout->transform().scale.x, 1.25f, 1e-3);
+  ui.scene.destroy(w.layout);  // the icon goes with it
+  ui.frames(15);
+  EXPECT_EQ(w.window->find("layout"), nullptr);
+  EXPECT_NEAR(w.group->alpha, 0.5f, 1e-3);
+  EXPECT_TRUE(w.anim->is_playing());
+  // A new node of the same name is not the bound target: the state binds again when played.
+  GameObject* again = ui.node("layout", {0, 0, 10, 10}, w.window);
+  ui.node("icon", {0, 0, 8, 8}, again)->add_component<eng::Image>();
+  ui.frames(6);
+  EXPECT_FLOAT_EQ(again->transform().scale.x, 1);
+  w.anim->play("pulse");
+  ui.frames(30);
+  EXPECT_NEAR(again->transform().scale.x, 1.5f, 1e-3);
+}
+
 TEST(Easing, CurvesStartAtZeroEndAtOneAndBendAsNamed) {
   struct Case {
     const char* name;
