@@ -70,6 +70,7 @@ TEST(SpendStrace, TheGameKilledAtEveryRenameOfAStatUpgradeKeepsTheGemsWithTheLev
   // The start: the player who cleared map 0, with gems enough for the upgrade.
   const std::string base = dir.file("base");
   copy_folder(std::string(GAME_FIXTURES_DIR) + "/whole_game/after_clear", base);
+  ASSERT_TRUE(test::agree_privacy(base));
   {
     LobbyWorld w(base);
     w.set_balance("GEM", 500);
