@@ -52,7 +52,7 @@ inline Uint32 decode_utf8(const std::string& s, size_t& i) {
 }
 
 // The system DejaVu Sans file that draws what the style's font lacks ("" when not installed).
-// Noto Sans CJK has no ł, ę, ć or ż; DejaVu Sans covers Latin Extended, Greek and Cyrillic.
+// Noto Sans CJK lacks some Latin Extended letters (Polish ł among them); DejaVu Sans has them all.
 const std::string& fallback_font_file(bool bold);
 
 // The font for a style: `font` "" is the default; "title" is <root>/font/title.ttf|.otf|.ttc.
