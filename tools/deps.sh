@@ -4,7 +4,7 @@ set -e
 PKGS="cmake ninja-build g++ pkg-config make python3 gzip coreutils \
 libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev \
 nlohmann-json3-dev libcurl4-openssl-dev libsqlite3-dev zlib1g-dev \
-libbox2d-dev librecast-dev libcpp-httplib-dev fonts-noto-cjk \
+libbox2d-dev librecast-dev libcpp-httplib-dev fonts-noto-cjk fonts-dejavu-core \
 libgtest-dev libgmock-dev libbenchmark-dev locales"
 missing=""
 for p in $PKGS; do

@@ -85,7 +85,33 @@ std::string find_default_font(bool bold) {
   return "";
 }
 
+std::string find_fallback_font(bool bold) {
+  static const char* const kDirs[] = {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/dejavu/",
+                                      "/usr/share/fonts/TTF/"};
+  const char* name = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
+  std::error_code ec;
+  for (const char* dir : kDirs) {
+    std::string p = std::string(dir) + name;
+    if (std::filesystem::is_regular_file(p, ec)) return p;
+  }
+  return "";
+}
+
+int missing_glyphs(TTF_Font* font, const std::string& utf8) {
+  int missing = 0;
+  for (size_t i = 0; i < utf8.size();) {
+    const Uint32 cp = decode_utf8(utf8, i);
+    if (cp == 0xFFFD || !TTF_GlyphIsProvided32(font, cp)) ++missing;
+  }
+  return missing;
+}
+
 }  // namespace
+
+const std::string& fallback_font_file(bool bold) {
+  static const std::string found[2] = {[] { return find_fallback_font(false); }(), [] { return find_fallback_font(true); }()};
+  return found[bold ? 1 : 0];
+}
 
 const std::string& default_font_file(bool bold) {
   // Looked up once per process: the system's fonts do not move while the game runs, and a look-up
@@ -167,6 +193,43 @@ FontAt open_font(const std::string& font, int size, bool bold) {
     return {};
   }
   return open_file(f, file, kDefaultFontFace, size, bold, false);
+}
+
+void font_runs(const std::string& font, int size, bool bold, const std::string& utf8, std::vector<FontRun>& out) {
+  out.clear();
+  const FontAt primary = open_font(font, size, bold);
+  if (!primary) return;
+  bool ascii = true;
+  for (unsigned char c : utf8) ascii = ascii && c < 0x80;
+  // Both faces have every ASCII letter; the common case asks nothing more.
+  if (ascii || missing_glyphs(primary.any_size(), utf8) == 0) {
+    out.push_back({0, utf8.size(), primary});
+    return;
+  }
+  FontAt fallback;
+  if (const std::string& file = fallback_font_file(bold); file.empty()) {
+    if (fonts().failed.insert("<fallback>").second)
+      Log::warn("no fallback font: install fonts-dejavu-core (DejaVuSans.ttf); some letters show as boxes");
+  } else {
+    fallback = open_file(fonts(), file, 0, std::clamp(size, 1, 512), bold, false);
+  }
+  std::string word;
+  for (size_t i = 0; i < utf8.size();) {
+    const bool space = utf8[i] == ' ' || utf8[i] == '\n';
+    size_t j = i;
+    while (j < utf8.size() && (utf8[j] == ' ' || utf8[j] == '\n') == space) ++j;
+    FontAt face = primary;
+    if (!space && fallback) {
+      word.assign(utf8, i, j - i);
+      const int missing = missing_glyphs(primary.any_size(), word);
+      if (missing > 0 && missing_glyphs(fallback.any_size(), word) < missing) face = fallback;
+    }
+    if (!out.empty() && out.back().font.face == face.face)
+      out.back().end = j;
+    else
+      out.push_back({i, j, face});
+    i = j;
+  }
 }
 
 }  // namespace eng

@@ -185,11 +185,16 @@ class SdlRenderer final : public Renderer {
   }
 
   bool has_glyphs(const std::string& utf8, const TextStyle& style) override {
-    TTF_Font* font = open_font(style.font, style.size, style.bold).any_size();
-    if (!font) return false;
-    for (size_t i = 0; i < utf8.size();) {
-      const Uint32 cp = decode_utf8(utf8, i);
-      if (cp == 0xFFFD || !TTF_GlyphIsProvided32(font, cp)) return false;
+    // Asked of the faces the text is drawn with, the fallback among them.
+    font_runs(style.font, style.size, style.bold, utf8, glyph_runs_);
+    if (glyph_runs_.empty()) return false;
+    for (const FontRun& run : glyph_runs_) {
+      TTF_Font* font = run.font.any_size();
+      if (!font) return false;
+      for (size_t i = run.begin; i < run.end;) {
+        const Uint32 cp = decode_utf8(utf8, i);
+        if (cp == 0xFFFD || !TTF_GlyphIsProvided32(font, cp)) return false;
+      }
     }
     return true;
   }
@@ -318,25 +323,6 @@ class SdlRenderer final : public Renderer {
   }
 
 
-  static Uint32 decode_utf8(const std::string& s, size_t& i) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    int n = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-    if (n < 0 || i + n >= s.size()) {
-      ++i;
-      return 0xFFFD;
-    }
-    Uint32 cp = n == 0 ? c : c & (0x3F >> n);
-    for (int k = 1; k <= n; ++k) {
-      const auto cc = static_cast<unsigned char>(s[i + k]);
-      if ((cc & 0xC0) != 0x80) {
-        i += k;
-        return 0xFFFD;
-      }
-      cp = (cp << 6) | (cc & 0x3F);
-    }
-    i += n + 1;
-    return cp;
-  }
 
   std::pair<int, int> live_size() const {
     int w = 0, h = 0;
@@ -725,6 +711,7 @@ class SdlRenderer final : public Renderer {
   unsigned generation_ = Resources::generation();
   RasterCache rasters_;
   TextCache texts_;
+  std::vector<FontRun> glyph_runs_;  // kept between has_glyphs calls
   std::unordered_map<std::string, TexturePtr> png_textures_;  // PNG sprites that resize, scaled by SDL
   TexturePtr placeholder_;
   RenderStats stats_;

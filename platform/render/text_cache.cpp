@@ -1,6 +1,10 @@
 // The text cache: whole texts and glyphs rasterised by SDL_ttf, and their measurements.
 #include "platform/render/text_cache.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "platform/core/log.h"
 #include "platform/render/fonts.h"
 
@@ -45,10 +49,23 @@ TextSize TextCache::measure(const std::string& utf8, const TextStyle& style) {
   const std::string& key = text_key(measure_key_, style.font, style.size, style.bold, utf8);
   if (auto* t = texts_.find(key)) return {t->w, t->h};
   if (auto* m = measures_.find(key)) return *m;
-  TTF_Font* font = open_font(style.font, style.size, style.bold).sized();
-  if (!font) return {};
-  TextSize s{0, TTF_FontHeight(font)};
-  if (!utf8.empty() && TTF_SizeUTF8(font, utf8.c_str(), &s.w, &s.h) != 0) s = {0, TTF_FontHeight(font)};
+  font_runs(style.font, style.size, style.bold, utf8, runs_);
+  if (runs_.empty()) return {};
+  const FontAt primary = open_font(style.font, style.size, style.bold);
+  TextSize s{0, primary.height()};
+  if (runs_.size() == 1 && runs_.front().font.face == primary.face) {
+    TTF_Font* font = runs_.front().font.sized();
+    if (!font) return {};
+    if (!utf8.empty() && TTF_SizeUTF8(font, utf8.c_str(), &s.w, &s.h) != 0) s = {0, TTF_FontHeight(font)};
+  } else {
+    // Fallback runs sit in a line of the style's font's height, as draw_runs sets them.
+    for (const FontRun& run : runs_) {
+      TTF_Font* font = run.font.sized();
+      run_text_.assign(utf8, run.begin, run.end - run.begin);
+      int w = 0, h = 0;
+      if (font && TTF_SizeUTF8(font, run_text_.c_str(), &w, &h) == 0) s.w += w;
+    }
+  }
   ++measured_;
   measures_.put(key, s, 0);
   return s;
@@ -57,9 +74,17 @@ TextSize TextCache::measure(const std::string& utf8, const TextStyle& style) {
 Raster* TextCache::text(const std::string& utf8, const TextStyle& style) {
   const std::string& key = text_key(text_key_, style.font, style.size, style.bold, utf8);
   if (auto* t = texts_.find(key)) return t;
-  TTF_Font* font = open_font(style.font, style.size, style.bold).sized();
-  if (!font) return nullptr;
-  SurfacePtr s = as_argb(own_surface(TTF_RenderUTF8_Blended(font, utf8.c_str(), SDL_Color{255, 255, 255, 255})));
+  font_runs(style.font, style.size, style.bold, utf8, runs_);
+  if (runs_.empty()) return nullptr;
+  SurfacePtr s;
+  const FontAt primary = open_font(style.font, style.size, style.bold);
+  if (runs_.size() == 1 && runs_.front().font.face == primary.face) {
+    TTF_Font* font = primary.sized();
+    if (!font) return nullptr;
+    s = as_argb(own_surface(TTF_RenderUTF8_Blended(font, utf8.c_str(), SDL_Color{255, 255, 255, 255})));
+  } else {
+    s = draw_runs(utf8, primary);
+  }
   if (!s) {
     Log::error(std::string("text not rendered: ") + TTF_GetError());
     return nullptr;
@@ -73,6 +98,40 @@ Raster* TextCache::text(const std::string& utf8, const TextStyle& style) {
   ++rasterised_;
   measures_.erase(key);
   return &texts_.put(key, std::move(r), bytes);
+}
+
+SurfacePtr TextCache::draw_runs(const std::string& utf8, const FontAt& primary) {
+  // Each run placed at the sum of the widths before it, with the baselines level in a box of the
+  // style's font's height, so the text sits in its line as that font's texts do.
+  TTF_Font* p = primary.sized();
+  if (!p) return nullptr;
+  struct Part {
+    SurfacePtr picture;  // null for a run of spaces, which SDL_ttf may not draw
+    int x, dy;
+  };
+  std::vector<Part> parts;
+  int w = 0;
+  for (const FontRun& run : runs_) {
+    TTF_Font* font = run.font.sized();
+    if (!font) return nullptr;
+    run_text_.assign(utf8, run.begin, run.end - run.begin);
+    int rw = 0, rh = 0;
+    if (TTF_SizeUTF8(font, run_text_.c_str(), &rw, &rh) != 0) return nullptr;
+    parts.push_back({own_surface(TTF_RenderUTF8_Blended(font, run_text_.c_str(), SDL_Color{255, 255, 255, 255})), w,
+                     TTF_FontAscent(p) - TTF_FontAscent(font)});
+    w += rw;
+  }
+  SurfacePtr out =
+      own_surface(SDL_CreateRGBSurfaceWithFormat(0, std::max(w, 1), TTF_FontHeight(p), 32, SDL_PIXELFORMAT_ARGB8888));
+  if (!out) return nullptr;
+  SDL_FillRect(out.get(), nullptr, 0);
+  for (const Part& part : parts) {
+    if (!part.picture) continue;
+    SDL_SetSurfaceBlendMode(part.picture.get(), SDL_BLENDMODE_NONE);
+    SDL_Rect to{part.x, part.dy, part.picture->w, part.picture->h};
+    SDL_BlitSurface(part.picture.get(), nullptr, out.get(), &to);
+  }
+  return out;
 }
 
 TextCache::Glyph* TextCache::glyph(const FontAt& at, Uint32 cp) {

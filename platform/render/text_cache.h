@@ -4,6 +4,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/render/fonts.h"
 #include "platform/render/lru_cache.h"
@@ -63,12 +64,15 @@ class TextCache {
   };
 
   Glyph* glyph(const FontAt& font, Uint32 cp);
+  // A text of several font runs drawn into one white mask of `primary`'s height.
+  SurfacePtr draw_runs(const std::string& utf8, const FontAt& primary);
 
   LruCache<Raster> texts_;
   LruCache<TextSize> measures_;
   std::unordered_map<GlyphKey, Glyph, GlyphKeyHash> glyphs_;
   // Key buffers kept between draws, so a cache lookup allocates nothing.
-  std::string measure_key_, text_key_;
+  std::string measure_key_, text_key_, run_text_;
+  std::vector<FontRun> runs_;
   int rasterised_ = 0;
   int measured_ = 0;
 };
