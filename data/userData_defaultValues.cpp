@@ -7,6 +7,8 @@ Section userData_defaultValues::getLeaderDefaultData() {
       {"tech_0", ""},
       {"tech_1", "lock"},
       {"tech_2", "lock"},
+      // Every section carries the record of opened slots, so a load tells an older save by its absence.
+      {"unlockedTechSlots", ""},
       {"myBaseIds", "1000"},
       {"myUnitIds", "499"},
       {"unlockedTechIds", "0"},

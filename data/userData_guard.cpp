@@ -107,11 +107,15 @@ void clamp_slot(Fixer& f, Section& s, const std::string& where, const char* key,
 }
 
 // Slots 1 and 2 open only through their purchase, which records them: one the record does not
-// list is locked, and a research written into it is refused.
+// list is locked, and a research written into it is refused. A section without the record comes
+// from a save written before openings were recorded, and gets one from its slots.
 void lock_unopened_slots(Fixer& f, Section& s, const std::string& where) {
+  if (userData_guard::Record_openedSlots(s, where)) {
+    ++f.changes;
+    return;
+  }
   auto it = s.find(userData_ingame::KEY_UNLOCKED_TECH_SLOTS);
-  const std::vector<int> opened =
-      userData::IntsLoose(it == s.end() ? std::string_view() : std::string_view(it->second), '.', true);
+  const std::vector<int> opened = userData::IntsLoose(it->second, '.', true);
   for (int slot : {1, 2}) {
     const std::string key = "tech_" + tool::StrN(slot);
     auto value = s.find(key);
@@ -125,14 +129,18 @@ void lock_unopened_slots(Fixer& f, Section& s, const std::string& where) {
 
 }  // namespace
 
-void userData_guard::Record_openedSlots(Section& s) {
-  if (s.contains(userData_ingame::KEY_UNLOCKED_TECH_SLOTS)) return;
+bool userData_guard::Record_openedSlots(Section& s, const std::string& where) {
+  if (s.contains(userData_ingame::KEY_UNLOCKED_TECH_SLOTS)) return false;
   std::vector<int> opened;
   for (int slot : {1, 2}) {
     auto it = s.find("tech_" + tool::StrN(slot));
     if (it != s.end() && it->second != "lock") opened.push_back(slot);
   }
-  if (!opened.empty()) userData::SetValue(s, userData_ingame::KEY_UNLOCKED_TECH_SLOTS, userData::JoinInts(opened, '.'));
+  const std::string record = userData::JoinInts(opened, '.');
+  eng::Log::info("SAVE RECORD DERIVED : " + where + " " + userData_ingame::KEY_UNLOCKED_TECH_SLOTS + " \"" + record +
+                 "\": the save was written before slot openings were recorded; its open slots count as opened");
+  userData::SetValue(s, userData_ingame::KEY_UNLOCKED_TECH_SLOTS, record);
+  return true;
 }
 
 int userData_guard::ExpMaxOf(int level) {

@@ -20,13 +20,16 @@ class userData_guard {
   static int ExpMaxOf(int level);
   // Brings every value of the loaded model that play cannot reach back into range, one log line a
   // value: unknown map and leader ids fall back to 0, levels, experience and stats are clamped to
-  // what the tables allow, a research slot 1 or 2 that was never opened is locked again, and a
+  // what the tables allow, a research slot 1 or 2 that was never opened is locked again (a section
+  // without the record of openings gets one from its slots), and a
   // running research dated before 2020 or over ten years ahead of the
   // clock restarts now. Returns how many values were changed.
   static int Clamp();
-  // For a save kept by an older version, which recorded no slot openings: records every research
-  // slot 1 or 2 that is not locked as opened. A section with a record keeps it.
-  static void Record_openedSlots(Section& s);
+  // For a section of a save written before slot openings were recorded (it has no record): every
+  // research slot 1 or 2 that is not locked counts as opened and is recorded, with a log line
+  // naming `where`; the record is written even when empty. Returns whether one was derived; a
+  // section with a record keeps it.
+  static bool Record_openedSlots(Section& s, const std::string& where);
 };
 
 }  // namespace game

@@ -70,7 +70,7 @@ eng::Task<bool> userData::Load_legacy() {
   userData_patch::Patch_ingame();
   Fix::Set_20250308();
   // The older version kept no record of opened research slots: each open one counts as opened.
-  for (auto& [leader, section] : data_ingame) userData_guard::Record_openedSlots(section);
+  for (auto& [leader, section] : data_ingame) userData_guard::Record_openedSlots(section, "leader " + leader);
   // An older version read a key it had not stored as its default; the migrated save stores it, so
   // it is complete when read back.
   for (auto& [leader, section] : data_ingame)

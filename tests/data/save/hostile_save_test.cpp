@@ -140,44 +140,67 @@ TEST_F(HostileSave, ValuesNoPlayCanReachAreClampedAtLoadWithALogLine) {
 }
 
 TEST_F(HostileSave, AResearchSlotNeverOpenedIsLockedAtLoadAndAnOpenedOneKeepsWhatItHolds) {
+  // A save written before openings were recorded has no record; every save written since has one.
+  constexpr bool kOld = true, kNew = false;
   struct Case {
     const char* what;
+    bool old;
     std::map<std::string, std::string> leader;  // written over leader 0's section
     const char* tech_1;                          // what the load leaves
     const char* tech_2;
+    const char* record;  // the record of openings the load leaves
     bool refused;
   } cases[] = {
-      {"a running research in the locked slot 1", {{"tech_1", "4.20250308110000"}}, "lock", "lock", true},
-      {"a finished research in the locked slot 2", {{"tech_1", "lock"}, {"tech_2", "reward.4"}}, "lock", "lock", true},
-      {"a locked slot written free", {{"tech_1", ""}}, "lock", "lock", true},
-      {"slot 2 opened, a research in slot 1",
-       {{"unlockedTechSlots", "2"}, {"tech_1", "4.20250308110000"}, {"tech_2", ""}}, "lock", "", true},
-      {"an opening record that names no slot", {{"unlockedTechSlots", "x"}, {"tech_1", "reward.4"}}, "lock", "lock", true},
-      {"slot 1 opened and running", {{"unlockedTechSlots", "1"}, {"tech_1", "4.20250308110000"}},
-       "4.20250308110000", "lock", false},
-      {"both opened, one finished and one free",
-       {{"unlockedTechSlots", "1.2"}, {"tech_1", "reward.4"}, {"tech_2", ""}}, "reward.4", "", false},
-      {"both locked", {{"tech_1", "lock"}, {"tech_2", "lock"}}, "lock", "lock", false},
+      {"a running research in the locked slot 1", kNew, {{"tech_1", "4.20250308110000"}}, "lock", "lock", "", true},
+      {"a finished research in the locked slot 2", kNew, {{"tech_1", "lock"}, {"tech_2", "reward.4"}}, "lock", "lock",
+       "", true},
+      {"a locked slot written free", kNew, {{"tech_1", ""}}, "lock", "lock", "", true},
+      {"slot 2 opened, a research in slot 1", kNew,
+       {{"unlockedTechSlots", "2"}, {"tech_1", "4.20250308110000"}, {"tech_2", ""}}, "lock", "", "2", true},
+      {"an opening record that names no slot", kNew, {{"unlockedTechSlots", "x"}, {"tech_1", "reward.4"}}, "lock",
+       "lock", "x", true},
+      {"slot 1 opened and running", kNew, {{"unlockedTechSlots", "1"}, {"tech_1", "4.20250308110000"}},
+       "4.20250308110000", "lock", "1", false},
+      {"both opened, one finished and one free", kNew,
+       {{"unlockedTechSlots", "1.2"}, {"tech_1", "reward.4"}, {"tech_2", ""}}, "reward.4", "", "1.2", false},
+      {"both locked", kNew, {{"tech_1", "lock"}, {"tech_2", "lock"}}, "lock", "lock", "", false},
+      {"an old save, slot 1 bought and running", kOld, {{"tech_1", "4.20250308110000"}}, "4.20250308110000", "lock",
+       "1", false},
+      {"an old save, both bought, one finished and one free", kOld, {{"tech_1", "reward.4"}, {"tech_2", ""}},
+       "reward.4", "", "1.2", false},
+      {"an old save, slot 2 bought and free", kOld, {{"tech_1", "lock"}, {"tech_2", ""}}, "lock", "", "2", false},
+      {"an old save, no slot bought", kOld, {{"tech_1", "lock"}, {"tech_2", "lock"}}, "lock", "lock", "", false},
   };
   int n = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     begin_world(dir.file("slots-" + std::to_string(n++)));
-    start_over(local_with([&] {
+    const std::string local = local_with([&] {
       leader0()["tech_2"] = "lock";
       for (const auto& [k, v] : c.leader) leader0()[k] = v;
-    }));
+      if (c.old) leader0().erase("unlockedTechSlots");
+    });
+    ASSERT_EQ(nanoo_data::Decompress(local).find("unlockedTechSlots") == std::string::npos, c.old);
+    start_over(local);
     EXPECT_EQ(source_of_model(), "local");
     EXPECT_EQ(userData::data_ingame["0"].at("tech_1"), c.tech_1);
     EXPECT_EQ(userData::data_ingame["0"].at("tech_2"), c.tech_2);
+    EXPECT_EQ(userData::data_ingame["0"].at("unlockedTechSlots"), c.record);
     EXPECT_EQ(logged("SAVE VALUE REFUSED : leader 0 tech_"), c.refused);
-    // What the load left is what the next start reads.
+    EXPECT_EQ(logged(std::string("SAVE RECORD DERIVED : leader 0 unlockedTechSlots \"") + c.record + "\""), c.old);
+    // What the load left is what the next save writes and the next start reads.
     ASSERT_TRUE(userData::Save());
+    const std::string saved = nanoo_data::Decompress(eng::fs::read(nanoo_data::path_saveFile()).value_or(""));
+    EXPECT_NE(saved.find(std::string("\"unlockedTechSlots\":\"") + c.record + "\""), std::string::npos);
     restart();
+    eng::Log::clear_history();
     auto again = start();
     ASSERT_TRUE(run(again, 600, 0.1));
     EXPECT_EQ(userData::data_ingame["0"].at("tech_1"), c.tech_1);
     EXPECT_EQ(userData::data_ingame["0"].at("tech_2"), c.tech_2);
+    EXPECT_EQ(userData::data_ingame["0"].at("unlockedTechSlots"), c.record);
+    EXPECT_FALSE(logged("SAVE RECORD DERIVED")) << "the record was written with the save";
+    EXPECT_FALSE(logged("SAVE VALUE REFUSED")) << "nothing left to refuse";
   }
 }
 
@@ -190,6 +213,7 @@ TEST_F(HostileSave, ASaveThisGameWroteIsAdoptedUnchanged) {
   }));
   EXPECT_EQ(source_of_model(), "local");
   EXPECT_FALSE(logged("SAVE VALUE CLAMPED"));
+  EXPECT_FALSE(logged("SAVE RECORD DERIVED")) << "a save written now carries its record of openings";
   EXPECT_EQ(userData::data_ingame["0"].at("buff_ap"), "3");
   EXPECT_EQ(userData::data_outgame.at("MY_LEADER_IDS"), "0.1");
 }

@@ -182,6 +182,7 @@ class SaveTest : public testing::Test {
                                      {"exp", "5"},
                                      {"exp_max", "80"},
                                      {"tech_0", ""},
+                                     {"unlockedTechSlots", ""},
                                      {"buff_ap", "0"},
                                      {"myUnitIds", "499.501"}}}};
     game::userData::data_timestamp = {{"BANK_DEPOSIT", game::StampTime::from(utc(2025, 3, 1, 9, 30))}};
