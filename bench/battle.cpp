@@ -15,6 +15,10 @@
 // BENCH_ALLOC_WINDOWS=K, the allocations a frame over K windows of 300 frames (the effect pools
 // filling up as the fight thickens), then the call stacks of 600 more frames, by count
 // (BENCH_ALLOC_OFFSETS=1 prints module offsets for addr2line instead of names).
+// BENCH_SCENE_HASH=1 folds the whole scene after every timed frame of BM_BattleSim (each object's
+// name, place among its siblings, active flag, order, transform and rect, each image's fill, each
+// unit's state and hit points) into one hash printed at the end: two builds that print the same
+// hash played the same fight and laid out the same picture, frame for frame.
 #include <benchmark/benchmark.h>
 #include <cxxabi.h>
 #include <dlfcn.h>
@@ -56,6 +60,7 @@
 #include "platform/core/time.h"
 #include "platform/render/renderer.h"
 #include "platform/res/resources.h"
+#include "platform/ui/image.h"
 #include "platform/world/world.h"
 #include "shell/Ingame.h"
 #include "shell/gameStarter.h"
@@ -244,6 +249,43 @@ void settled_allocs(benchmark::State& state) {
   state.counters["settled_after_s"] = frames / 60.0;
 }
 
+struct SceneHash {
+  uint64_t h = 1469598103934665603ull;
+  void add(const void* p, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) h = (h ^ static_cast<const unsigned char*>(p)[i]) * 1099511628211ull;
+  }
+  template <class T>
+  void add(const T& v) {
+    add(&v, sizeof v);
+  }
+  void add(eng::Vec2 v) {
+    add(v.x);
+    add(v.y);
+  }
+  void object(const eng::GameObject& o) {
+    add(o.name().data(), o.name().size());
+    add(o.active_self());
+    add(o.sorting_order);
+    add(o.transform().position);
+    add(o.transform().scale);
+    add(o.transform().rotation);
+    if (const eng::RectTransform* r = o.rect()) {
+      add(r->anchored_position);
+      add(r->size_delta);
+    }
+    for (const auto& c : o.components()) {
+      if (c->destroyed()) continue;
+      if (const auto* img = dynamic_cast<const eng::Image*>(c.get())) add(img->fill_amount);
+      if (const auto* u = dynamic_cast<const game::Unit*>(c.get())) {
+        add(u->state());
+        if (u->var) add(u->var->hp());
+      }
+    }
+    add(o.children().size());
+    for (const auto& ch : o.children()) object(*ch);
+  }
+};
+
 // The frames every N times: 10 s of fighting.
 constexpr int kTimedFrames = 600;
 
@@ -255,6 +297,8 @@ void BM_BattleSim(benchmark::State& state) {
   std::vector<double> times;
   times.reserve(kTimedFrames);
   uint64_t allocs = 0;
+  const bool hashing = std::getenv("BENCH_SCENE_HASH") != nullptr;
+  SceneHash hash;
   bench::FloorTimer timer;
   for (auto _ : state) {
     const uint64_t a0 = g_allocs;
@@ -263,7 +307,11 @@ void BM_BattleSim(benchmark::State& state) {
     const auto t1 = std::chrono::steady_clock::now();
     allocs += g_allocs - a0;
     times.push_back(std::chrono::duration<double>(t1 - t0).count());
+    if (hashing)
+      for (const auto& root : eng::Scene::main().roots()) hash.object(*root);
   }
+  if (hashing) std::fprintf(stderr, "scene hash BM_BattleSim/%d: %016llx\n", static_cast<int>(state.range(0)),
+                            static_cast<unsigned long long>(hash.h));
   timer.report(state);
   report(state, "sim", times, allocs);
   if (timer.floor_native_s() > 0) state.counters["median_xFloorNative"] = median(times) / timer.floor_native_s();
