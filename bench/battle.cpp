@@ -15,10 +15,11 @@
 // BENCH_ALLOC_WINDOWS=K, the allocations a frame over K windows of 300 frames (the effect pools
 // filling up as the fight thickens), then the call stacks of 600 more frames, by count
 // (BENCH_ALLOC_OFFSETS=1 prints module offsets for addr2line instead of names).
-// BENCH_SCENE_HASH=1 folds the whole scene after every timed frame of BM_BattleSim (each object's
-// name, place among its siblings, active flag, order, transform and rect, each image's fill, each
-// unit's state and hit points) into one hash printed at the end: two builds that print the same
-// hash played the same fight and laid out the same picture, frame for frame.
+// BENCH_SCENE_HASH=1 folds the active scene after every timed frame of BM_BattleSim (each active
+// object's name, order among its active siblings, draw order, transform and rect, each image's
+// fill, each unit's state and hit points) into one hash printed at the end: two builds that print
+// the same hash played the same fight and laid out the same picture, frame for frame. Inactive
+// objects neither act nor draw, so where they are parked is left out.
 #include <benchmark/benchmark.h>
 #include <cxxabi.h>
 #include <dlfcn.h>
@@ -263,8 +264,8 @@ struct SceneHash {
     add(v.y);
   }
   void object(const eng::GameObject& o) {
+    if (!o.active_self()) return;
     add(o.name().data(), o.name().size());
-    add(o.active_self());
     add(o.sorting_order);
     add(o.transform().position);
     add(o.transform().scale);
@@ -281,8 +282,8 @@ struct SceneHash {
         if (u->var) add(u->var->hp());
       }
     }
-    add(o.children().size());
     for (const auto& ch : o.children()) object(*ch);
+    add('/');
   }
 };
 
