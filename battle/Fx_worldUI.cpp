@@ -1,6 +1,8 @@
 #include "battle/Fx_worldUI.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "battle/BattleCamera.h"
@@ -20,6 +22,8 @@ void Fx_worldUI::Place(eng::Vec2 p, bool parkOnEnd) {
   worldPos = p;
   eng::RectTransform& r = game_object().ensure_rect();
   r.anchor_min = r.anchor_max = {0, 0};
+  keepsRect_ = !parkOnEnd;
+  written_ = false;
   Follow();
   if (parkOnEnd && !hooked_) {
     if (auto* a = get_component<eng::Animator>()) {
@@ -47,7 +51,24 @@ void Fx_worldUI::Follow() {
     canvas_ = canvas ? canvas->ref_as<eng::Component>() : eng::Ref<eng::Component>{};
   }
   if (!canvas) return;
-  o.ensure_rect().anchored_position = canvas->screen_to_canvas(BattleCamera::world_to_screen(worldPos));
+  const eng::Vec2 at = canvas->screen_to_canvas(BattleCamera::world_to_screen(worldPos));
+  if (keepsRect_ && written_ && std::bit_cast<uint64_t>(at) == std::bit_cast<uint64_t>(wrote_)) return;
+  o.ensure_rect().anchored_position = at;
+  written_ = true;
+  wrote_ = at;
+}
+
+void Fx_worldUI::LateUpdate() {
+  // A kept position that the point and the view leave where it is needs neither the object nor
+  // its rect.
+  if (keepsRect_ && written_) {
+    const auto* canvas = static_cast<const eng::Canvas*>(canvas_.get());
+    if (canvas && canvas->enabled() && !canvas->destroyed()) {
+      const eng::Vec2 at = canvas->screen_to_canvas(BattleCamera::world_to_screen(worldPos));
+      if (std::bit_cast<uint64_t>(at) == std::bit_cast<uint64_t>(wrote_)) return;
+    }
+  }
+  Follow();
 }
 
 void Fx_worldUI::OnDestroy() {

@@ -15,7 +15,7 @@ class Fx_worldUI : public eng::Component {
   // animation raises "PutToPool" or ends.
   void Place(eng::Vec2 p, bool parkOnEnd);
   void Follow();
-  void LateUpdate() override { Follow(); }
+  void LateUpdate() override;
   void OnDestroy() override;
   const char* type_name() const override { return "Fx_worldUI"; }
   // Takes the pooled UI effect `id`, places it over `p`, sets its text and plays its "show".
@@ -28,6 +28,13 @@ class Fx_worldUI : public eng::Component {
   static constexpr float kStaggerReach = 0.6f, kStaggerRise = 0.32f, kStaggerSide = 0.3f;
 
  private:
+  // A follower placed without parking on an animation's end (a unit's bar) is the only writer of
+  // its anchored position, and stays under its canvas until it is placed again (the pool's take
+  // places it): the position it wrote last is kept, and written again only when the point or the
+  // view moved it. Beside worldPos, as the frame reads them together.
+  eng::Vec2 wrote_;
+  bool keepsRect_ = false;
+  bool written_ = false;
   bool hooked_ = false;
   // The topmost canvas above the object, looked up again only when the object moves to another
   // parent: following runs every frame for every bar.

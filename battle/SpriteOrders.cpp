@@ -1,5 +1,8 @@
 #include "battle/SpriteOrders.h"
 
+#include <bit>
+#include <cstdint>
+
 #include "battle/Unit.h"
 #include "kit/states.h"
 
@@ -47,13 +50,19 @@ void SpriteOrders::Start() {
 
 void SpriteOrders::Update() {
   if (!states::isIngamePlay || isFixed) return;
+  // A unit that stood still keeps its order and its value: nothing to do, and its unit's part
+  // need not be read.
+  const float y = game_object().world_position().y;
+  if (collected_ && (isUnit || isResource) && std::bit_cast<uint32_t>(y) == std::bit_cast<uint32_t>(orderValue) &&
+      game_object().sorting_order == OrderFor(y))
+    return;
   if (isUnit) {
     Unit* u = unit_.get();
     if (!u || u->destroyed() || !u->isLife) return;
   } else if (!isResource) {
     return;
   }
-  orderValue = game_object().world_position().y;
+  orderValue = y;
   const int order = OrderFor(orderValue);
   // The object itself is the first of the collected nodes: reading it spares the list's memory.
   if (collected_ && game_object().sorting_order == order) return;

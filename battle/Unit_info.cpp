@@ -1,5 +1,9 @@
 #include "battle/Unit_info.h"
 
+#include <bit>
+#include <climits>
+#include <cstdint>
+
 #include "battle/Fx_worldUI.h"
 #include "battle/Pool.h"
 #include "battle/Unit.h"
@@ -24,6 +28,9 @@ void park(eng::HotRef<eng::GameObject>& bar) {
   bar = {};
 }
 
+bool same_bits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+bool same_bits(eng::Vec2 a, eng::Vec2 b) { return same_bits(a.x, b.x) && same_bits(a.y, b.y); }
+
 }  // namespace
 
 void Unit_info::Start() {
@@ -42,6 +49,13 @@ void Unit_info::place(const eng::HotRef<eng::GameObject>& bar, const eng::HotRef
                       BarParts& parts) {
   eng::GameObject* b = bar.get();
   if (!b) return;
+  const eng::Vec2 p = anchor ? anchor->world_position() : game_object().world_position() + eng::Vec2{0, 1.2f};
+  if (parts.bar == b && parts.placed && same_bits(p, parts.at)) {
+    if (!same_bits(fill, parts.shown))
+      if (auto* img = parts.fill.get()) img->fill_amount = fill;
+    parts.shown = fill;
+    return;
+  }
   if (parts.bar != b) {
     parts.bar = b;
     auto* w = b->get_component<Fx_worldUI>();
@@ -50,7 +64,6 @@ void Unit_info::place(const eng::HotRef<eng::GameObject>& bar, const eng::HotRef
     auto* img = f ? f->get_component<eng::Image>() : nullptr;
     parts.fill = img ? img->ref_as<eng::Image>() : eng::Ref<eng::Image>{};
   }
-  const eng::Vec2 p = anchor ? anchor->world_position() : game_object().world_position() + eng::Vec2{0, 1.2f};
   if (auto* w = parts.world.get()) {
     // A bar shown last frame follows its point in its own LateUpdate; placing it again here
     // would only do the same screen conversion twice.
@@ -62,6 +75,8 @@ void Unit_info::place(const eng::HotRef<eng::GameObject>& bar, const eng::HotRef
   }
   if (auto* img = parts.fill.get()) img->fill_amount = fill;
   if (!b->active_self()) b->set_active(true);
+  parts.at = p;
+  parts.shown = fill;
 }
 
 void Unit_info::Show_progress() {
@@ -81,14 +96,34 @@ void Unit_info::Hide_progress() {
 }
 
 void Unit_info::Show_progress_coolAttack() {
-  if (!objProgress_coolAttack) {
+  if (objProgress_coolAttack) return;
+  if (eng::GameObject* b = stowedCool_.get()) {
+    // Last among its siblings, where a bar taken from the pool would be: it draws over the same ones.
+    b->set_sibling_index(INT_MAX);
+    b->transform().scale = {1, 1};
+    objProgress_coolAttack = stowedCool_;
+    stowedCool_ = {};
+  } else {
     objProgress_coolAttack = take_bar("progress_coolAttack");
-    coolParts_ = {};
   }
+  coolParts_ = {};
 }
 
 void Unit_info::Hide_progress_coolAttack() {
   park(objProgress_coolAttack);
+  park(stowedCool_);
+  coolParts_ = {};
+}
+
+void Unit_info::stow_coolAttack() {
+  eng::GameObject* b = objProgress_coolAttack.get();
+  if (!b) return;
+  // As the pool leaves a parked bar, short of moving it.
+  b->set_active(false);
+  b->set_world_position({10000, 10000});
+  park(stowedCool_);
+  stowedCool_ = objProgress_coolAttack;
+  objProgress_coolAttack = {};
   coolParts_ = {};
 }
 
@@ -105,7 +140,7 @@ void Unit_info::Update() {
     Show_progress_coolAttack();
     place(objProgress_coolAttack, trPos_progressCoolAttack, unit->ai->timer_attack / speed, coolParts_);
   } else if (objProgress_coolAttack) {
-    Hide_progress_coolAttack();
+    stow_coolAttack();
   }
 }
 
