@@ -3,6 +3,10 @@
 #pragma once
 #include "platform/core/types.h"
 
+namespace eng {
+class Canvas;
+}
+
 namespace game {
 
 class BattleCamera {
@@ -14,6 +18,10 @@ class BattleCamera {
   static void set_position(eng::Vec2 p);
   static eng::Vec2 screen_to_world(eng::Vec2 px);
   static eng::Vec2 world_to_screen(eng::Vec2 w);
+  // canvas.screen_to_canvas(world_to_screen(w)), with the camera's view and the canvas's scale
+  // worked out again only when the camera, the screen or the canvas changed: every unit's bar
+  // asks each frame.
+  static eng::Vec2 world_to_canvas(eng::Vec2 w, const eng::Canvas& canvas);
   static eng::Vec2 world_to_viewport(eng::Vec2 w);
   static eng::Vec2 screen_to_viewport(eng::Vec2 px);
   static void Reset();

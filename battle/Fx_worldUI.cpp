@@ -51,7 +51,7 @@ void Fx_worldUI::Follow() {
     canvas_ = canvas ? canvas->ref_as<eng::Component>() : eng::Ref<eng::Component>{};
   }
   if (!canvas) return;
-  const eng::Vec2 at = canvas->screen_to_canvas(BattleCamera::world_to_screen(worldPos));
+  const eng::Vec2 at = BattleCamera::world_to_canvas(worldPos, *canvas);
   if (keepsRect_ && written_ && std::bit_cast<uint64_t>(at) == std::bit_cast<uint64_t>(wrote_)) return;
   o.ensure_rect().anchored_position = at;
   written_ = true;
@@ -64,7 +64,7 @@ void Fx_worldUI::LateUpdate() {
   if (keepsRect_ && written_) {
     const auto* canvas = static_cast<const eng::Canvas*>(canvas_.get());
     if (canvas && canvas->enabled() && !canvas->destroyed()) {
-      const eng::Vec2 at = canvas->screen_to_canvas(BattleCamera::world_to_screen(worldPos));
+      const eng::Vec2 at = BattleCamera::world_to_canvas(worldPos, *canvas);
       if (std::bit_cast<uint64_t>(at) == std::bit_cast<uint64_t>(wrote_)) return;
     }
   }

@@ -43,21 +43,22 @@ Rect Camera::view_bounds() const {
   return {c.x - hw, c.y - hh, 2 * hw, 2 * hh};
 }
 
-Vec2 Camera::world_to_viewport(Vec2 w) const {
-  const Rect v = view_bounds();
+namespace {
+Vec2 to_viewport(const Rect& v, Vec2 w) {
   if (v.w <= 0 || v.h <= 0) return {0.5f, 0.5f};
   return {(w.x - v.x) / v.w, (w.y - v.y) / v.h};
 }
+Vec2 to_screen(const Rect& px, Vec2 p) { return {px.x + p.x * px.w, px.y + (1 - p.y) * px.h}; }
+}  // namespace
+
+Vec2 Camera::world_to_viewport(Vec2 w) const { return to_viewport(view_bounds(), w); }
 
 Vec2 Camera::viewport_to_world(Vec2 p) const {
   const Rect v = view_bounds();
   return {v.x + p.x * v.w, v.y + p.y * v.h};
 }
 
-Vec2 Camera::viewport_to_screen(Vec2 p) const {
-  const Rect px = pixel_rect();
-  return {px.x + p.x * px.w, px.y + (1 - p.y) * px.h};
-}
+Vec2 Camera::viewport_to_screen(Vec2 p) const { return to_screen(pixel_rect(), p); }
 
 Vec2 Camera::screen_to_viewport(Vec2 s) const {
   const Rect px = pixel_rect();
@@ -65,7 +66,10 @@ Vec2 Camera::screen_to_viewport(Vec2 s) const {
   return {(s.x - px.x) / px.w, 1 - (s.y - px.y) / px.h};
 }
 
-Vec2 Camera::world_to_screen(Vec2 w) const { return viewport_to_screen(world_to_viewport(w)); }
+Camera::Projection Camera::projection() const { return {view_bounds(), pixel_rect()}; }
+Vec2 Camera::Projection::operator()(Vec2 w) const { return to_screen(pixels, to_viewport(view, w)); }
+
+Vec2 Camera::world_to_screen(Vec2 w) const { return projection()(w); }
 Vec2 Camera::screen_to_world(Vec2 s) const { return viewport_to_world(screen_to_viewport(s)); }
 
 void Camera::configure(const nlohmann::json& j) {

@@ -30,6 +30,15 @@ class Camera : public Component {
   // Output pixels per world unit.
   float pixels_per_unit() const;
 
+  // world_to_screen with the view worked out once, for converting many points while the camera
+  // and the screen stay as they are: the same arithmetic, so the same pixels.
+  struct Projection {
+    Rect view;    // view_bounds()
+    Rect pixels;  // pixel_rect()
+    Vec2 operator()(Vec2 world) const;
+  };
+  Projection projection() const;
+
   Vec2 world_to_screen(Vec2 world) const;
   Vec2 screen_to_world(Vec2 screen) const;
   Vec2 world_to_viewport(Vec2 world) const;

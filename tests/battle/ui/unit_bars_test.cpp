@@ -1,7 +1,8 @@
 // A unit's bars over the fight: the cool-down bar put by between two cool-downs comes back as the
 // same object, drawn last as a bar taken from the pool would be, and goes to the pool with its
 // unit's death; a put-by bar destroyed meanwhile is never used again; a bar that stays put still
-// shows a changed fill, and follows its unit and the camera as soon as either moves.
+// shows a changed fill, and follows its unit and the camera as soon as either moves; the kept view
+// converts as the camera and canvas do after every change to either or to the screen.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,8 +13,11 @@
 #include "battle/Unit_info.h"
 #include "battle/Unit_var.h"
 #include "kit/v.h"
+#include "platform/app/screen.h"
 #include "platform/core/scene.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/world/camera.h"
 #include "platform/ui/ui_system.h"
 #include "tests/battle/battle_support.h"
 
@@ -135,6 +139,42 @@ TEST(UnitBars, AStillBarShowsAChangedFillAndFollowsItsUnitAndTheCamera) {
     EXPECT_EQ(now.x != before.x || now.y != before.y, step.moves) << step.what;
     before = now;
   }
+}
+
+TEST(UnitBars, TheKeptViewConvertsAsTheCameraAndCanvasDoAfterEveryChange) {
+  test::BattleWorld w;
+  test::StartBattle(w);
+  eng::Camera* cam = eng::Camera::main();
+  ASSERT_NE(cam, nullptr);
+  eng::Canvas* canvas = nullptr;
+  for (eng::GameObject* o = game::v::trInstanceUI(); o && !canvas; o = o->parent()) canvas = o->get_component<eng::Canvas>();
+  ASSERT_NE(canvas, nullptr);
+  const int sw = eng::Screen::width(), sh = eng::Screen::height();
+  const eng::Vec2 so = eng::Screen::origin();
+  struct Change {
+    const char* what;
+    void (*apply)(eng::Camera&, eng::Canvas&);
+  };
+  const Change changes[] = {
+      {"as it stands", [](eng::Camera&, eng::Canvas&) {}},
+      {"the camera moved", [](eng::Camera& c, eng::Canvas&) { c.game_object().transform().position = {2.5f, -1.25f}; }},
+      {"zoomed", [](eng::Camera& c, eng::Canvas&) { c.size *= 0.7f; }},
+      {"a safe area", [](eng::Camera& c, eng::Canvas&) { c.viewport = {0, 0.05f, 1, 0.9f}; }},
+      {"the window resized and letterboxed", [](eng::Camera&, eng::Canvas&) { eng::Screen::set_view(900, 1200, {90, 0}); }},
+      {"the canvas matching the height", [](eng::Camera&, eng::Canvas& k) { k.match = 1; }},
+      {"another reference size", [](eng::Camera&, eng::Canvas& k) { k.reference_resolution = {1080, 1920}; }},
+  };
+  const eng::Vec2 points[] = {{0, 0}, {1.5f, 2.25f}, {-6, 3}};
+  for (const Change& c : changes) {
+    c.apply(*cam, *canvas);
+    for (eng::Vec2 p : points) {
+      const eng::Vec2 want = canvas->screen_to_canvas(cam->world_to_screen(p));
+      const eng::Vec2 got = game::BattleCamera::world_to_canvas(p, *canvas);
+      EXPECT_EQ(got.x, want.x) << c.what;
+      EXPECT_EQ(got.y, want.y) << c.what;
+    }
+  }
+  eng::Screen::set_view(sw, sh, so);
 }
 
 }  // namespace

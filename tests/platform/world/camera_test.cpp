@@ -32,6 +32,22 @@ TEST(WorldCamera, ConvertsBetweenScreenViewportAndWorldAtKnownPoints) {
   EXPECT_NEAR(v.w, 18.2f * 720 / 1280, 1e-4f);
 }
 
+TEST(WorldCamera, AProjectionTakenOnceConvertsEveryPointAsTheCameraDoes) {
+  test::WorldScene w;
+  eng::Screen::set_view(720, 1280, {40, 0});
+  Camera* cam = w.camera(6.5f, {1.25f, -2});
+  cam->viewport = {0.1f, 0.05f, 0.8f, 0.9f};
+  const Camera::Projection project = cam->projection();
+  for (Vec2 p : {Vec2{0, 0}, Vec2{3.3f, -7.1f}, Vec2{-12.5f, 4}, Vec2{1e4f, 1e4f}}) {
+    const Vec2 want = cam->viewport_to_screen(cam->world_to_viewport(p));
+    EXPECT_EQ(project(p).x, want.x);
+    EXPECT_EQ(project(p).y, want.y);
+    EXPECT_EQ(cam->world_to_screen(p).x, want.x);
+    EXPECT_EQ(cam->world_to_screen(p).y, want.y);
+  }
+  eng::Screen::set_view(720, 1280, {0, 0});
+}
+
 TEST(WorldCamera, RoundTripsEveryConversionWithOrWithoutAViewportAndLetterbox) {
   struct Case {
     const char* what;
