@@ -39,17 +39,22 @@ class Unit : public eng::Component {
   bool isAI = false;
   bool isHold = false;
   bool isFreeze = false;
+
+ private:
+  bool isCamp_ = false;  // read with the flags above each frame (the facing)
+
+ public:
   State _state = State::idle;
   int targetedUniqueId = -1;
   Unit_var* var = nullptr;
   Unit_ai* ai = nullptr;
+  eng::GameObject* trSprite = nullptr;
   MoveType moveType = MoveType::none;
   Unit_anim* anim = nullptr;
   Unit_attack* attack = nullptr;
   Unit_damage* damage = nullptr;
   Unit_die* die = nullptr;
   Unit_info* info = nullptr;
-  eng::GameObject* trSprite = nullptr;
   // The body collider, on the child "col_unit"; what a splash reaches.
   eng::Collider2D* body = nullptr;
   eng::Ref<eng::GameObject> targetDummy;
@@ -97,7 +102,6 @@ class Unit : public eng::Component {
   const char* type_name() const override { return "Unit"; }
 
  private:
-  bool isCamp_ = false;
   bool kept_ = false;
   int uid_ = 0;
 };

@@ -20,11 +20,17 @@ class Unit_var : public eng::Component {
     std::string category;
   };
 
-  int uniqueId = 0;
+ private:
+  // First, with the team and the hit points: what the bars and the AI read each frame.
+  mutable const Stats* stats_ = nullptr;
+  mutable unsigned stats_gen_ = 0;
+
+ public:
   int teamId = 0;
-  int unitId = 0;
   float _hp_ally = 0;
   float _hp_enemy = 0;
+  int uniqueId = 0;
+  int unitId = 0;
 
   void Init(int u, int t, int i);
 
@@ -71,10 +77,6 @@ class Unit_var : public eng::Component {
   static void ClearStatsCache();
 
   const char* type_name() const override { return "Unit_var"; }
-
- private:
-  mutable const Stats* stats_ = nullptr;
-  mutable unsigned stats_gen_ = 0;
 };
 
 }  // namespace game
