@@ -122,7 +122,8 @@ TEST(UnitBars, AStillBarShowsAChangedFillAndFollowsItsUnitAndTheCamera) {
   const Step steps[] = {
       {"a hit taken standing", [](Unit& u) { u.var->set_hp(u.var->hp_max() * 0.4f); }, false},
       {"the unit stepping aside", [](Unit& u) { u.game_object().set_world_position({2.5f, -1}); }, true},
-      {"the camera panning", [](Unit&) { game::BattleCamera::set_position(game::BattleCamera::position() + eng::Vec2{1.5f, 0.5f}); }, true},
+      {"the camera panning",
+       [](Unit&) { game::BattleCamera::set_position(game::BattleCamera::position() + eng::Vec2{1.5f, 0.5f}); }, true},
       {"a second hit, the camera back", [](Unit& u) {
          u.var->set_hp(u.var->hp_max() * 0.25f);
          game::BattleCamera::set_position(game::BattleCamera::position() - eng::Vec2{1.5f, 0.5f});
@@ -147,7 +148,8 @@ TEST(UnitBars, TheKeptViewConvertsAsTheCameraAndCanvasDoAfterEveryChange) {
   eng::Camera* cam = eng::Camera::main();
   ASSERT_NE(cam, nullptr);
   eng::Canvas* canvas = nullptr;
-  for (eng::GameObject* o = game::v::trInstanceUI(); o && !canvas; o = o->parent()) canvas = o->get_component<eng::Canvas>();
+  for (eng::GameObject* o = game::v::trInstanceUI(); o && !canvas; o = o->parent())
+    canvas = o->get_component<eng::Canvas>();
   ASSERT_NE(canvas, nullptr);
   const int sw = eng::Screen::width(), sh = eng::Screen::height();
   const eng::Vec2 so = eng::Screen::origin();
@@ -160,7 +162,8 @@ TEST(UnitBars, TheKeptViewConvertsAsTheCameraAndCanvasDoAfterEveryChange) {
       {"the camera moved", [](eng::Camera& c, eng::Canvas&) { c.game_object().transform().position = {2.5f, -1.25f}; }},
       {"zoomed", [](eng::Camera& c, eng::Canvas&) { c.size *= 0.7f; }},
       {"a safe area", [](eng::Camera& c, eng::Canvas&) { c.viewport = {0, 0.05f, 1, 0.9f}; }},
-      {"the window resized and letterboxed", [](eng::Camera&, eng::Canvas&) { eng::Screen::set_view(900, 1200, {90, 0}); }},
+      {"the window resized and letterboxed",
+       [](eng::Camera&, eng::Canvas&) { eng::Screen::set_view(900, 1200, {90, 0}); }},
       {"the canvas matching the height", [](eng::Camera&, eng::Canvas& k) { k.match = 1; }},
       {"another reference size", [](eng::Camera&, eng::Canvas& k) { k.reference_resolution = {1080, 1920}; }},
   };
