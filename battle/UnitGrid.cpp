@@ -51,18 +51,25 @@ void rebuild() {
     g.cells.clear();
     g.start.assign(kW * kH + 1, 0);
   }
-  for (auto& [id, unit] : Units::all_units) {
-    if (!unit || unit->destroyed()) continue;
+  const auto stage = [](int id, Unit* unit) {
+    if (!unit || unit->destroyed()) return;
     eng::GameObject& o = unit->game_object();
-    if (!o.active_in_hierarchy() || o.pending_destroy()) continue;
+    if (!o.active_in_hierarchy() || o.pending_destroy()) return;
     const int team = unit->teamId() != 0 ? 1 : 0;
     const eng::Vec2 p = o.world_position();
-    if (!UnitGrid::inBox(p)) continue;
+    if (!UnitGrid::inBox(p)) return;
     TeamGrid& g = g_grid[team];
     const int c = cell_y(p.y) * kW + cell_x(p.x);
     g.staged.push_back({unit, id});
     g.cells.push_back(c);
     ++g.start[c + 1];
+  };
+  // Registry order, which is id order: the flat list where it exists, the registry's tree otherwise.
+  if (const std::vector<Unit*>* byId = Units::unitsById()) {
+    for (size_t id = 0; id < byId->size(); ++id)
+      if (Unit* u = (*byId)[id]) stage(static_cast<int>(id), u);
+  } else {
+    for (auto& [id, unit] : Units::all_units) stage(id, unit);
   }
   for (TeamGrid& g : g_grid) {
     for (int i = 0; i < kW * kH; ++i) g.start[i + 1] += g.start[i];

@@ -215,6 +215,11 @@ Unit* Units::unitOf(int uId) {
   return it == all_units.end() ? nullptr : it->second;
 }
 
+const std::vector<Unit*>* Units::unitsById() {
+  const ById& b = fresh_by_id();
+  return b.usable ? &b.units : nullptr;
+}
+
 void Units::Set_unselected(int uniqueId) {
   auto it = std::find(selectedUnits.begin(), selectedUnits.end(), uniqueId);
   if (it != selectedUnits.end()) selectedUnits.erase(it);

@@ -44,6 +44,9 @@ class Units {
   // The registered object and unit of a unique id, or null.
   static eng::GameObject* targetObj(int uId);
   static Unit* unitOf(int uId);
+  // all_units as a list indexed by unique id (null where no unit has the id), so a walk in id
+  // order reads no tree; null when an id is too large to index.
+  static const std::vector<Unit*>* unitsById();
 
   static void Set_selected(int uniqueId) { selectedUnits.push_back(uniqueId); }
   static void Set_unselected(int uniqueId);
