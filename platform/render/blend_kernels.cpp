@@ -475,6 +475,11 @@ Spans make_spans(const uint32_t* pixels, int w, int h, int pitch) {
   return out;
 }
 
+uint32_t blend_over(uint32_t dst, uint32_t src) {
+  const uint32_t sa = src >> 24;
+  return sa == 0 ? dst : blend_pixel(dst, (src >> 16) & 0xFF, (src >> 8) & 0xFF, src & 0xFF, sa);
+}
+
 void blend_span(SourceKind kind, bool add, bool reversed, const uint32_t* src, uint32_t* dst, int n, uint32_t mod) {
   kSpans[choice(blend_kernel(), kind, add, reversed)](src, dst, n, mod_of(kind, mod));
 }

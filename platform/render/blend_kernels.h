@@ -45,6 +45,9 @@ Spans make_spans(const uint32_t* pixels, int w, int h, int pitch);
 // truncated on its own.
 void blend_span(SourceKind kind, bool add, bool reversed, const uint32_t* src, uint32_t* dst, int n, uint32_t mod);
 
+// One straight-alpha pixel `src` blended source-over onto `dst`: the bytes every kernel makes.
+uint32_t blend_over(uint32_t dst, uint32_t src);
+
 // The part `s` of a raster (`pixels`, `pitch` bytes a row, its runs `spans`) drawn with its
 // top-left at (dx, dy) onto the rows at `base`, mirrored left to right when `flip`; only the
 // pixels inside `a` (which lies inside both the output and the part's place) are written.

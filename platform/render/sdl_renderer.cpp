@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <string>
@@ -13,6 +14,8 @@
 #include "platform/core/log.h"
 #include "platform/render/blend_kernels.h"
 #include "platform/render/fonts.h"
+#include "platform/render/lru_cache.h"
+#include "platform/render/outlined_text.h"
 #include "platform/render/png_writer.h"
 #include "platform/render/raster.h"
 #include "platform/render/raster_cache.h"
@@ -27,6 +30,15 @@ namespace {
 Renderer* g_current = nullptr;
 
 Uint8 to_byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+uint32_t argb_of(Color c) {
+  return (uint32_t(to_byte(c.a)) << 24) | (uint32_t(to_byte(c.r)) << 16) | (uint32_t(to_byte(c.g)) << 8) | to_byte(c.b);
+}
+
+// Outlined texts kept as one picture: a few hundred damage numbers show at once, each in up to
+// sixteen whole-pixel placings of its rim.
+constexpr size_t kOutlinedEntries = 1024;
+constexpr size_t kOutlinedBytes = 16u << 20;
 
 // Whole pixels the way SDL's software renderer places a float rect: truncated origin and size.
 SDL_Rect pixel_rect(const Rect& px) {
@@ -50,7 +62,7 @@ class SdlRenderer final : public Renderer {
   // pixels directly; SDL's software renderer draws the rest (rotated plain rects, radial fills,
   // scaled sprites) in order with them.
   SdlRenderer(SDL_Renderer* r, SDL_Surface* surface)
-      : r_(r), surface_(surface), direct_(surface != nullptr) {
+      : r_(r), surface_(surface), direct_(surface != nullptr), outlined_(kOutlinedEntries, kOutlinedBytes) {
     update_output_size();
     frame_clip_ = {0, 0, w_, h_};
   }
@@ -59,6 +71,7 @@ class SdlRenderer final : public Renderer {
     if (g_current == this) g_current = nullptr;
     // Every texture goes before the renderer that made it.
     rasters_.clear();
+    outlined_.clear();
     texts_.clear();
     png_textures_.clear();
     placeholder_.reset();
@@ -180,6 +193,77 @@ class SdlRenderer final : public Renderer {
     draw_raster(*t, ix, iy, style.color);
   }
 
+  void draw_outlined_text(const std::string& utf8, float x, float y, const TextStyle& style, Color rim,
+                          float offset) override {
+    const uint32_t rim_argb = argb_of(rim), text_argb = argb_of(style.color);
+    // Drawn directly in opaque colours only: then most of the picture is final whatever lies under
+    // it. A fading text's colours change every frame, so its pictures would not be drawn twice.
+    if (!direct_ || (rim_argb >> 24) != 255 || (text_argb >> 24) != 255) {
+      Renderer::draw_outlined_text(utf8, x, y, style, rim, offset);
+      return;
+    }
+    if (clipped_out_ || utf8.empty()) return;
+    const auto size = static_cast<float>(style.size);
+    if (!may_touch({x - offset, y - offset, std::numeric_limits<float>::infinity(), 2.0f * size + 2.0f * offset},
+                   size / 2.0f + 2))
+      return;
+    // Each copy lands where draw_text puts it; the whole-pixel offsets from the text are part of
+    // the key, as they are of the picture.
+    const int tx = static_cast<int>(std::lround(x)), ty = static_cast<int>(std::lround(y));
+    int ring[8][2];
+    for (int k = 0; k < 8; ++k) {
+      ring[k][0] = static_cast<int>(std::lround(x + kOutlineRing[k][0] * offset)) - tx;
+      ring[k][1] = static_cast<int>(std::lround(y + kOutlineRing[k][1] * offset)) - ty;
+      if (std::abs(ring[k][0]) > 127 || std::abs(ring[k][1]) > 127) {
+        Renderer::draw_outlined_text(utf8, x, y, style, rim, offset);
+        return;
+      }
+    }
+    std::string& key = outlined_key_;
+    key.assign(style.font);
+    key += '\x1f';
+    append_int(key, style.size);
+    key += style.bold ? 'b' : 'r';
+    for (const uint32_t c : {rim_argb, text_argb})
+      for (int b = 0; b < 4; ++b) key += static_cast<char>((c >> (8 * b)) & 0xFF);
+    for (const auto& o : ring) key += {static_cast<char>(o[0]), static_cast<char>(o[1])};
+    key += '\x1f';
+    key += utf8;
+    OutlinedPicture* pic = outlined_.find(key);
+    if (!pic) {
+      // A picture is made the second time its key is drawn: most damage numbers show a placing
+      // of their rim for one frame only, and the nine copies cost less than making the picture.
+      const size_t h = std::hash<std::string>()(key);
+      uint64_t& seen = outlined_seen_[h % outlined_seen_.size()];
+      if (seen != h) {
+        seen = h;
+        Renderer::draw_outlined_text(utf8, x, y, style, rim, offset);
+        return;
+      }
+      outlined_layers_.clear();
+      const auto add = [&](int ox, int oy, uint32_t argb) {
+        if (TextCache::is_glyph_text(utf8)) {
+          if (const FontAt font = open_font(style.font, style.size, style.bold))
+            texts_.lay_out_glyphs(font, utf8,
+                                  [&](Raster& g, int pen) { outlined_layers_.push_back({&g, ox + pen, oy, argb}); });
+        } else if (Raster* t = texts_.text(utf8, style)) {
+          outlined_layers_.push_back({t, ox, oy, argb});
+        }
+      };
+      for (const auto& o : ring) add(o[0], o[1], rim_argb);
+      add(0, 0, text_argb);
+      OutlinedPicture made = compose_outlined(outlined_layers_);
+      if (!made.made) {
+        Renderer::draw_outlined_text(utf8, x, y, style, rim, offset);
+        return;
+      }
+      ++outlined_made_;
+      const size_t bytes = made.bytes;
+      pic = &outlined_.put(key, std::move(made), bytes);
+    }
+    draw_outlined(*pic, tx, ty);
+  }
+
   int line_height(const TextStyle& style) override {
     return open_font(style.font, style.size, style.bold).line_skip();
   }
@@ -265,6 +349,11 @@ class SdlRenderer final : public Renderer {
     s.cached_sprites = static_cast<int>(png_textures_.size());
     rasters_.count(s);
     texts_.count(s);
+    s.cached_outlined = static_cast<int>(outlined_.size());
+    s.outlined_rasters = outlined_made_;
+    s.outlined_cache_bytes = outlined_.bytes();
+    s.outlined_cache_cap = static_cast<int>(kOutlinedEntries);
+    s.outlined_cache_cap_bytes = kOutlinedBytes;
     return s;
   }
 
@@ -448,6 +537,25 @@ class SdlRenderer final : public Renderer {
     const SDL_Surface* img = src.surface.get();
     blend_rows(src.runs(), static_cast<const uint32_t*>(img->pixels), img->pitch, s, pixels(), surface_->pitch, dx, dy,
                a, flip, kind, op == BlendOp::Add, (ma << 24) | (mr << 16) | (mg << 8) | mb);
+  }
+
+  // An outlined text's picture with its layers' origin at (x, y): the raster, then each stacked
+  // pixel's later layers in order.
+  void draw_outlined(OutlinedPicture& pic, int x, int y) {
+    if (pic.raster.surface)
+      blit(pic.raster, {0, 0, pic.raster.w, pic.raster.h}, x + pic.x, y + pic.y, Color{1, 1, 1, 1}, BlendOp::Over,
+           false);
+    if (pic.stacks.empty()) return;
+    flush_sdl();
+    const SDL_Rect& c = current_clip();
+    uint32_t* const out = pixels();
+    const int stride = surface_->pitch / 4;
+    for (const OutlinedPicture::Stack& st : pic.stacks) {
+      const int px = x + st.x, py = y + st.y;
+      if (px < c.x || py < c.y || px >= c.x + c.w || py >= c.y + c.h) continue;
+      uint32_t& d = out[py * stride + px];
+      for (uint32_t k = st.first; k < st.first + st.count; ++k) d = blend_over(d, pic.later[k]);
+    }
   }
 
   // A whole raster at (x, y), 1:1, in the colour: pixels directly, or SDL's unscaled copy.
@@ -711,6 +819,11 @@ class SdlRenderer final : public Renderer {
   unsigned generation_ = Resources::generation();
   RasterCache rasters_;
   TextCache texts_;
+  LruCache<OutlinedPicture> outlined_;
+  std::string outlined_key_;  // kept between draws, so a look-up allocates nothing
+  std::vector<OutlinedLayer> outlined_layers_;
+  int outlined_made_ = 0;
+  std::vector<uint64_t> outlined_seen_ = std::vector<uint64_t>(4096, 0);  // key hashes drawn once
   std::vector<FontRun> glyph_runs_;  // kept between has_glyphs calls
   std::unordered_map<std::string, TexturePtr> png_textures_;  // PNG sprites that resize, scaled by SDL
   TexturePtr placeholder_;
@@ -754,7 +867,8 @@ std::unique_ptr<Renderer> Renderer::create_for_window(void* sdl_window, bool vsy
   const auto mb = [](size_t b) { return std::to_string(b >> 20) + " MB"; };
   Log::info("render caches: sprites " + std::to_string(st.sprite_cache_cap) + " / " + mb(st.sprite_cache_cap_bytes) +
             ", turns " + mb(st.turned_cache_cap_bytes) + ", stretches " + mb(st.stretched_cache_cap_bytes) +
-            ", texts " + std::to_string(st.text_cache_cap) + " / " + mb(st.text_cache_cap_bytes));
+            ", texts " + std::to_string(st.text_cache_cap) + " / " + mb(st.text_cache_cap_bytes) + ", outlined texts " +
+            std::to_string(st.outlined_cache_cap) + " / " + mb(st.outlined_cache_cap_bytes));
   return out;
 }
 
@@ -776,6 +890,14 @@ std::unique_ptr<Renderer> Renderer::create_offscreen(int w, int h) {
     return nullptr;
   }
   return std::make_unique<SdlRenderer>(r, s);
+}
+
+void Renderer::draw_outlined_text(const std::string& utf8, float x, float y, const TextStyle& style, Color rim,
+                                  float offset) {
+  TextStyle st = style;
+  st.color = rim;
+  for (const auto& k : kOutlineRing) draw_text(utf8, x + k[0] * offset, y + k[1] * offset, st);
+  draw_text(utf8, x, y, style);
 }
 
 Renderer* Renderer::current() { return g_current; }
