@@ -4,14 +4,19 @@
 #include <algorithm>
 #include <climits>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace eng {
 namespace {
 
 bool usable(const OutlinedLayer& l) { return l.mask && l.mask->surface && (l.argb >> 24) != 0; }
+
+// A usable layer as the row walk reads it, its place in the box.
+struct Lit {
+  const uint8_t* pixels;
+  int pitch;
+  const Spans* spans;
+  int x, y, h;
+  uint32_t argb;
+};
 
 // Kept between builds, so a build allocates only what its picture keeps.
 struct Scratch {
@@ -19,9 +24,10 @@ struct Scratch {
   struct Entry {
     uint32_t at, pixel;
   };
-  std::vector<Entry> entries;
+  std::vector<Entry> later;
+  std::vector<uint32_t> open, row_start, first, slot;
   std::vector<uint16_t> count;
-  std::vector<uint32_t> slot;
+  std::vector<Lit> lit;
 };
 
 }  // namespace
@@ -29,19 +35,29 @@ struct Scratch {
 OutlinedPicture compose_outlined(const std::vector<OutlinedLayer>& layers) {
   static thread_local Scratch scratch;
   OutlinedPicture out;
+  if (layers.size() > UINT16_MAX) return out;
+  // The box of every layer's covered runs.
   int bx0 = INT_MAX, by0 = INT_MAX, bx1 = INT_MIN, by1 = INT_MIN;
   for (const OutlinedLayer& l : layers) {
     if (!usable(l)) continue;
-    bx0 = std::min(bx0, l.x), by0 = std::min(by0, l.y);
-    bx1 = std::max(bx1, l.x + l.mask->w), by1 = std::max(by1, l.y + l.mask->h);
+    const Spans& spans = l.mask->runs();
+    for (int y = 0; y < l.mask->h; ++y) {
+      const uint32_t a = spans.rows[size_t(y)], b = spans.rows[size_t(y) + 1];
+      if (a == b) continue;
+      by0 = std::min(by0, l.y + y), by1 = std::max(by1, l.y + y + 1);
+      bx0 = std::min(bx0, l.x + int(spans.runs[a].x));
+      bx1 = std::max(bx1, l.x + int(spans.runs[b - 1].x) + int(spans.runs[b - 1].n));
+    }
   }
-  if (bx0 >= bx1 || by0 >= by1) {
-    out.made = true;  // nothing to draw
+  out.made = true;
+  if (bx0 >= bx1 || by0 >= by1) return out;  // nothing to draw
+  if (bx0 < INT16_MIN || by0 < INT16_MIN || bx1 > INT16_MAX || by1 > INT16_MAX) {
+    out.made = false;
     return out;
   }
-  if (bx0 < INT16_MIN || by0 < INT16_MIN || bx1 > INT16_MAX || by1 > INT16_MAX || layers.size() > UINT16_MAX) return out;
   const int w = bx1 - bx0, h = by1 - by0;
   const size_t area = size_t(w) * size_t(h);
+  const SDL_Rect box{bx0, by0, w, h};
 
   // Every layer blended onto transparent black with the kernels that draw them: where a layer
   // was opaque the pixel's alpha is 255 and its colour final, whatever lies under it; no pixel
@@ -51,107 +67,118 @@ OutlinedPicture compose_outlined(const std::vector<OutlinedLayer>& layers) {
   for (const OutlinedLayer& l : layers) {
     if (!usable(l)) continue;
     const SDL_Surface* img = l.mask->surface.get();
-    const SDL_Rect s{0, 0, l.mask->w, l.mask->h};
-    const SDL_Rect a{l.x - bx0, l.y - by0, l.mask->w, l.mask->h};
-    blend_rows(l.mask->runs(), static_cast<const uint32_t*>(img->pixels), img->pitch, s, done.data(), w * 4, a.x, a.y,
-               a, false, SourceKind::Mask, false, l.argb);
+    SDL_Rect a;
+    const SDL_Rect place{l.x, l.y, l.mask->w, l.mask->h};
+    if (!SDL_IntersectRect(&place, &box, &a)) continue;
+    a.x -= bx0, a.y -= by0;
+    blend_rows(l.mask->runs(), static_cast<const uint32_t*>(img->pixels), img->pitch, {0, 0, l.mask->w, l.mask->h},
+               done.data(), w * 4, l.x - bx0, l.y - by0, a, false, SourceKind::Mask, false, l.argb);
   }
 
-  // At every other pixel each layer's pixel, in layer order, as the straight-alpha pixel its mask
-  // and colour blend as: the first in place of the blended one, the later ones kept for stacks.
+  // The other lit pixels (alpha below 255: no layer covered them opaquely), row by row.
+  std::vector<uint32_t>& open = scratch.open;
+  std::vector<uint32_t>& row_start = scratch.row_start;
+  open.resize(area);
+  row_start.resize(size_t(h) + 1);
+  size_t n_open = 0;
+  for (int y = 0; y < h; ++y) {
+    row_start[size_t(y)] = static_cast<uint32_t>(n_open);
+    const uint32_t* row = done.data() + size_t(y) * size_t(w);
+    uint32_t* to = open.data();
+    for (int x = 0; x < w; ++x) {
+      to[n_open] = static_cast<uint32_t>(x);
+      n_open += static_cast<uint8_t>((row[x] >> 24) - 1) < 254;
+    }
+  }
+  row_start[size_t(h)] = static_cast<uint32_t>(n_open);
+
+  // At each of them every layer's pixel, in layer order, as the straight-alpha pixel its mask and
+  // colour blend as: the first in place of the blended one, the later ones kept for its stack.
+  std::vector<uint32_t>& first = scratch.first;
   std::vector<uint16_t>& count = scratch.count;
-  count.assign(area, 0);
-  std::vector<Scratch::Entry>& later = scratch.entries;
+  first.assign(n_open, 0);
+  count.assign(n_open, 0);
+  std::vector<Scratch::Entry>& later = scratch.later;
   later.clear();
-  const auto take = [&](size_t p, uint32_t m, uint32_t ma, uint32_t rgb) {
-    const uint32_t sa = ma == 255 ? m : m * ma / 255;
-    if (sa == 0) return;
-    if (count[p]++ == 0)
-      done[p] = (sa << 24) | rgb;
-    else
-      later.push_back({static_cast<uint32_t>(p), (sa << 24) | rgb});
-  };
-  for (const OutlinedLayer& l : layers) {
-    if (!usable(l)) continue;
-    const uint32_t ma = l.argb >> 24, rgb = l.argb & 0x00FFFFFFu;
-    const SDL_Surface* img = l.mask->surface.get();
-    const Spans& spans = l.mask->runs();
-    for (int y = 0; y < l.mask->h; ++y) {
-      const auto* in = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(img->pixels) + y * img->pitch);
-      const size_t at = size_t(l.y - by0 + y) * size_t(w) + size_t(l.x - bx0);
-      const uint32_t* finished = done.data() + at;
-      for (uint32_t k = spans.rows[size_t(y)]; k < spans.rows[size_t(y) + 1]; ++k) {
-        const Spans::Run run = spans.runs[k];
-        int x = run.x;
-        const int end = run.x + run.n;
-#if defined(__SSE2__)
-        // Four at a time: most of a layer lies where some layer was opaque, and is skipped whole.
-        const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-        for (; x + 4 <= end; x += 4) {
-          const __m128i m = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x)), alpha);
-          const __m128i f = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(finished + x)), alpha);
-          const __m128i skip = _mm_or_si128(_mm_cmpeq_epi32(m, _mm_setzero_si128()), _mm_cmpeq_epi32(f, alpha));
-          int todo = ~_mm_movemask_ps(_mm_castsi128_ps(skip)) & 0xF;
-          while (todo) {
-            const int i = __builtin_ctz(static_cast<unsigned>(todo));
-            todo &= todo - 1;
-            take(at + size_t(x + i), in[x + i] >> 24, ma, rgb);
-          }
+  // Row by row, the layers in order; a copy's glyphs go left to right, so one walk along the row's
+  // pixels serves them all.
+  std::vector<Lit>& lit = scratch.lit;
+  lit.clear();
+  for (const OutlinedLayer& l : layers)
+    if (usable(l))
+      lit.push_back({static_cast<const uint8_t*>(l.mask->surface->pixels), l.mask->surface->pitch, &l.mask->runs(),
+                     l.x - bx0, l.y - by0, l.mask->h, l.argb});
+  const uint32_t* const opened = open.data();
+  uint32_t* const first_of = first.data();
+  uint16_t* const count_of = count.data();
+  for (int y = 0; y < h && n_open > 0; ++y) {
+    const uint32_t* const row_begin = opened + row_start[size_t(y)];
+    const uint32_t* const row_end = opened + row_start[size_t(y) + 1];
+    if (row_begin == row_end) continue;
+    const uint32_t* at = row_begin;
+    uint32_t last_from = 0;
+    for (const Lit& l : lit) {
+      const int ly = y - l.y;
+      if (ly < 0 || ly >= l.h || l.spans->rows[size_t(ly)] == l.spans->rows[size_t(ly) + 1]) continue;
+      // Its columns in the box (it may start left of it, where its columns are empty).
+      const Spans::Run last = l.spans->runs[l.spans->rows[size_t(ly) + 1] - 1];
+      const auto from = static_cast<uint32_t>(std::max(l.x, 0));
+      const int to = l.x + int(last.x) + int(last.n);
+      if (from < last_from) at = row_begin;
+      last_from = from;
+      while (at != row_end && *at < from) ++at;
+      // The row's pixels from the layer's column 0, so an open pixel's column reads it directly.
+      const uint32_t* const in = reinterpret_cast<const uint32_t*>(l.pixels + ly * l.pitch) - l.x;
+      const uint32_t ma = l.argb >> 24, rgb = l.argb & 0x00FFFFFFu;
+      const auto stop = static_cast<uint32_t>(std::max(to, 0));
+      for (const uint32_t* q = at; q != row_end && *q < stop; ++q) {
+        uint32_t sa = in[*q] >> 24;
+        if (sa == 0) continue;
+        if (ma != 255) {
+          sa = sa * ma / 255;
+          if (sa == 0) continue;
         }
-#endif
-        for (; x < end; ++x)
-          if ((in[x] >> 24) != 0 && (finished[x] >> 24) != 255) take(at + size_t(x), in[x] >> 24, ma, rgb);
+        const auto i = static_cast<size_t>(q - opened);
+        if (count_of[i]++ == 0)
+          first_of[i] = (sa << 24) | rgb;
+        else
+          later.push_back({static_cast<uint32_t>(i), (sa << 24) | rgb});
       }
     }
   }
-  // Each pixel's later layers grouped, still in order.
-  if (!later.empty()) {
-    std::vector<uint32_t>& slot = scratch.slot;
-    slot.resize(area);
-    for (size_t p = 0; p < area; ++p) {
-      if (count[p] < 2) continue;
-      slot[p] = static_cast<uint32_t>(out.stacks.size());
-      out.stacks.push_back({static_cast<int16_t>(bx0 + int(p % size_t(w))), static_cast<int16_t>(by0 + int(p / size_t(w))),
-                            0, static_cast<uint32_t>(out.later.size())});
-      out.later.resize(out.later.size() + count[p] - 1);
+  // Each stack's layers gathered, still in order.
+  std::vector<uint32_t>& slot = scratch.slot;
+  slot.resize(n_open);
+  for (int y = 0; y < h; ++y)
+    for (uint32_t i = row_start[size_t(y)]; i < row_start[size_t(y) + 1]; ++i) {
+      done[size_t(y) * size_t(w) + open[i]] = first[i];
+      if (count[i] < 2) continue;
+      slot[i] = static_cast<uint32_t>(out.stacks.size());
+      out.stacks.push_back({static_cast<int16_t>(bx0 + int(open[i])), static_cast<int16_t>(by0 + y), 0,
+                            static_cast<uint32_t>(out.later.size())});
+      out.later.resize(out.later.size() + count[i] - 1);
     }
-    for (const Scratch::Entry& e : later) {
-      OutlinedPicture::Stack& st = out.stacks[slot[e.at]];
-      out.later[st.first + st.count++] = e.pixel;
-    }
+  for (const Scratch::Entry& e : later) {
+    OutlinedPicture::Stack& st = out.stacks[slot[e.at]];
+    out.later[st.first + st.count++] = e.pixel;
   }
 
-  // The raster: the lit part of the first layer of every pixel.
-  int x0 = w, y0 = h, x1 = -1, y1 = -1;
-  for (int y = 0; y < h; ++y) {
-    const uint32_t* row = done.data() + size_t(y) * size_t(w);
-    uint32_t any = 0;
-    for (int x = 0; x < w; ++x) any |= row[x];
-    if ((any >> 24) == 0) continue;
-    y0 = std::min(y0, y), y1 = y;
-    int a = 0, b = w - 1;
-    while ((row[a] >> 24) == 0) ++a;
-    while ((row[b] >> 24) == 0) --b;
-    x0 = std::min(x0, a), x1 = std::max(x1, b);
-  }
-  out.made = true;
-  if (x1 < 0) return out;
-  const int cw = x1 - x0 + 1, ch = y1 - y0 + 1;
-  SurfacePtr s = own_surface(SDL_CreateRGBSurfaceWithFormat(0, cw, ch, 32, SDL_PIXELFORMAT_ARGB8888));
+  // The raster: the first layer of every pixel.
+  SurfacePtr s = own_surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
   if (!s) {
     out.made = false;
     return out;
   }
-  for (int y = 0; y < ch; ++y)
-    std::copy_n(done.data() + size_t(y0 + y) * size_t(w) + size_t(x0), cw,
+  for (int y = 0; y < h; ++y)
+    std::copy_n(done.data() + size_t(y) * size_t(w), w,
                 reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch));
   out.raster.surface = std::move(s);
-  out.raster.w = cw;
-  out.raster.h = ch;
-  out.x = bx0 + x0;
-  out.y = by0 + y0;
+  out.raster.w = w;
+  out.raster.h = h;
+  out.x = bx0;
+  out.y = by0;
   const Spans& runs = out.raster.runs();
-  out.bytes = size_t(cw) * size_t(ch) * 4 + runs.rows.size() * sizeof(uint32_t) + runs.runs.size() * sizeof(Spans::Run) +
+  out.bytes = area * 4 + runs.rows.size() * sizeof(uint32_t) + runs.runs.size() * sizeof(Spans::Run) +
               out.stacks.size() * sizeof(OutlinedPicture::Stack) + out.later.size() * sizeof(uint32_t);
   return out;
 }

@@ -39,6 +39,11 @@ uint32_t argb_of(Color c) {
 // sixteen whole-pixel placings of its rim.
 constexpr size_t kOutlinedEntries = 1024;
 constexpr size_t kOutlinedBytes = 16u << 20;
+// Making a picture costs about three draws of the nine copies, and a picture drawn saves almost
+// one: a picture is made only from the credit earned by its predecessors' draws (one a draw, one
+// a frame, up to a bound), so a stream of texts that seldom repeat draws the copies instead.
+constexpr int kOutlinedBuildCost = 8;
+constexpr int kOutlinedCreditMax = 512;
 
 // Whole pixels the way SDL's software renderer places a float rect: truncated origin and size.
 SDL_Rect pixel_rect(const Rect& px) {
@@ -100,6 +105,7 @@ class SdlRenderer final : public Renderer {
       generation_ = Resources::generation();
     }
     rasters_.next_frame();
+    outlined_credit_ = std::min(outlined_credit_ + 1, kOutlinedCreditMax);
     update_output_size();
     if (!surface_) ensure_target();
     if (target_) SDL_SetRenderTarget(r_, target_.get());
@@ -235,11 +241,14 @@ class SdlRenderer final : public Renderer {
       // of their rim for one frame only, and the nine copies cost less than making the picture.
       const size_t h = std::hash<std::string>()(key);
       uint64_t& seen = outlined_seen_[h % outlined_seen_.size()];
-      if (seen != h) {
+      // And only while the pictures made pay: each must be drawn again several times on average,
+      // or the nine copies are cheaper (a stream of numbers that never repeat).
+      if (seen != h || outlined_credit_ < kOutlinedBuildCost) {
         seen = h;
         Renderer::draw_outlined_text(utf8, x, y, style, rim, offset);
         return;
       }
+      outlined_credit_ -= kOutlinedBuildCost;
       outlined_layers_.clear();
       const auto add = [&](int ox, int oy, uint32_t argb) {
         if (TextCache::is_glyph_text(utf8)) {
@@ -260,6 +269,8 @@ class SdlRenderer final : public Renderer {
       ++outlined_made_;
       const size_t bytes = made.bytes;
       pic = &outlined_.put(key, std::move(made), bytes);
+    } else {
+      outlined_credit_ = std::min(outlined_credit_ + 1, kOutlinedCreditMax);
     }
     draw_outlined(*pic, tx, ty);
   }
@@ -554,7 +565,7 @@ class SdlRenderer final : public Renderer {
       const int px = x + st.x, py = y + st.y;
       if (px < c.x || py < c.y || px >= c.x + c.w || py >= c.y + c.h) continue;
       uint32_t& d = out[py * stride + px];
-      for (uint32_t k = st.first; k < st.first + st.count; ++k) d = blend_over(d, pic.later[k]);
+      d = blend_over_each(d, pic.later.data() + st.first, st.count);
     }
   }
 
@@ -823,6 +834,7 @@ class SdlRenderer final : public Renderer {
   std::string outlined_key_;  // kept between draws, so a look-up allocates nothing
   std::vector<OutlinedLayer> outlined_layers_;
   int outlined_made_ = 0;
+  int outlined_credit_ = kOutlinedCreditMax;
   std::vector<uint64_t> outlined_seen_ = std::vector<uint64_t>(4096, 0);  // key hashes drawn once
   std::vector<FontRun> glyph_runs_;  // kept between has_glyphs calls
   std::unordered_map<std::string, TexturePtr> png_textures_;  // PNG sprites that resize, scaled by SDL

@@ -162,9 +162,9 @@ TEST_F(OutlinedText, PicturesPastTheCapAreEvictedAndAnEvictedTextIsMadeAgainTheS
   int most = 0;
   for (int i = 0; i < texts; i += 8) {
     ground(*r);
-    // Each drawn twice, so each is made into a picture.
+    // Each drawn often enough to be made into a picture and to pay for it.
     for (int k = i; k < std::min(i + 8, texts); ++k)
-      for (int twice = 0; twice < 2; ++twice) {
+      for (int draw = 0; draw < 12; ++draw) {
         const Outlined o = number(k);
         r->draw_outlined_text(o.text, o.x, o.y, o.style, o.rim, o.offset);
       }
@@ -189,6 +189,43 @@ TEST_F(OutlinedText, PicturesPastTheCapAreEvictedAndAnEvictedTextIsMadeAgainTheS
   frame(*r, last, false);
   EXPECT_EQ(differing(pixels(*r), nine_copies(last)), 0);
   EXPECT_EQ(r->stats().outlined_rasters, texts + 1);
+}
+
+TEST_F(OutlinedText, TextsThatSeldomRepeatStopBeingMadeIntoPicturesAndStillDrawTheSame) {
+  auto r = Renderer::create_offscreen(kW, kH);
+  auto number = [](int i) {
+    return Outlined{std::to_string(i), {.size = 14, .bold = true, .color = kCream}, kRim, 1.5f, 10.4f, 10.6f};
+  };
+  // A stream of numbers each drawn twice (a picture made on the second draw is never drawn again):
+  // the pictures stop while the nine copies still draw every number.
+  const int texts = 600;
+  for (int i = 0; i < texts; ++i) {
+    const Outlined o = number(i);
+    ground(*r);
+    r->draw_outlined_text(o.text, o.x, o.y, o.style, o.rim, o.offset);
+    r->draw_outlined_text(o.text, o.x, o.y, o.style, o.rim, o.offset);
+    r->end_frame();
+    if (i % 97 == 0) {
+      SCOPED_TRACE(o.text);
+      ground(*r);
+      r->draw_outlined_text(o.text, o.x, o.y, o.style, o.rim, o.offset);
+      r->end_frame();
+      EXPECT_EQ(differing(pixels(*r), nine_copies(o)), 0);
+    }
+  }
+  const int made = r->stats().outlined_rasters;
+  EXPECT_GT(made, 0);
+  EXPECT_LT(made, texts / 2) << "made " << made << " pictures for " << texts << " numbers";
+
+  // A text drawn again and again earns its picture back.
+  const Outlined again = number(12345);
+  for (int i = 0; i < 200; ++i) {
+    ground(*r);
+    r->draw_outlined_text(again.text, again.x, again.y, again.style, again.rim, again.offset);
+    r->end_frame();
+  }
+  EXPECT_EQ(r->stats().outlined_rasters, made + 1);
+  EXPECT_EQ(differing(pixels(*r), nine_copies(again)), 0);
 }
 
 }  // namespace
