@@ -204,8 +204,12 @@ class SdlRenderer final : public Renderer {
     const uint32_t rim_argb = argb_of(rim), text_argb = argb_of(style.color);
     // Drawn directly in opaque colours only: then most of the picture is final whatever lies under
     // it. A fading text's colours change every frame, so its pictures would not be drawn twice.
-    if (!direct_ || (rim_argb >> 24) != 255 || (text_argb >> 24) != 255) {
+    if (!direct_) {
       Renderer::draw_outlined_text(utf8, x, y, style, rim, offset);
+      return;
+    }
+    if ((rim_argb >> 24) != 255 || (text_argb >> 24) != 255) {
+      draw_copies(utf8, x, y, style, rim, offset);
       return;
     }
     if (clipped_out_ || utf8.empty()) return;
@@ -221,7 +225,7 @@ class SdlRenderer final : public Renderer {
       ring[k][0] = static_cast<int>(std::lround(x + kOutlineRing[k][0] * offset)) - tx;
       ring[k][1] = static_cast<int>(std::lround(y + kOutlineRing[k][1] * offset)) - ty;
       if (std::abs(ring[k][0]) > 127 || std::abs(ring[k][1]) > 127) {
-        Renderer::draw_outlined_text(utf8, x, y, style, rim, offset);
+        draw_copies(utf8, x, y, style, rim, offset);
         return;
       }
     }
@@ -245,7 +249,7 @@ class SdlRenderer final : public Renderer {
       // or the nine copies are cheaper (a stream of numbers that never repeat).
       if (seen != h || outlined_credit_ < kOutlinedBuildCost) {
         seen = h;
-        Renderer::draw_outlined_text(utf8, x, y, style, rim, offset);
+        draw_copies(utf8, x, y, style, rim, offset);
         return;
       }
       outlined_credit_ -= kOutlinedBuildCost;
@@ -263,7 +267,7 @@ class SdlRenderer final : public Renderer {
       add(0, 0, text_argb);
       OutlinedPicture made = compose_outlined(outlined_layers_);
       if (!made.made) {
-        Renderer::draw_outlined_text(utf8, x, y, style, rim, offset);
+        draw_copies(utf8, x, y, style, rim, offset);
         return;
       }
       ++outlined_made_;
@@ -550,6 +554,31 @@ class SdlRenderer final : public Renderer {
                a, flip, kind, op == BlendOp::Add, (ma << 24) | (mr << 16) | (mg << 8) | mb);
   }
 
+  // The nine copies, each as draw_text draws it, the text's glyphs looked up once for all of them.
+  void draw_copies(const std::string& utf8, float x, float y, const TextStyle& style, Color rim, float offset) {
+    if (clipped_out_ || utf8.empty()) return;
+    const bool glyphs = TextCache::is_glyph_text(utf8);
+    bool laid_out = false;
+    const auto size = static_cast<float>(style.size);
+    const auto copy = [&](float cx, float cy, Color c) {
+      if (c.a <= 0 || !may_touch({cx, cy, std::numeric_limits<float>::infinity(), 2.0f * size}, size / 2.0f + 2)) return;
+      const int ix = static_cast<int>(std::lround(cx)), iy = static_cast<int>(std::lround(cy));
+      if (!glyphs) {
+        if (Raster* t = texts_.text(utf8, style)) draw_raster(*t, ix, iy, c);
+        return;
+      }
+      if (!laid_out) {
+        laid_out = true;
+        copy_glyphs_.clear();
+        if (const FontAt font = open_font(style.font, style.size, style.bold))
+          texts_.lay_out_glyphs(font, utf8, [&](Raster& g, int pen) { copy_glyphs_.push_back({&g, pen}); });
+      }
+      for (const auto& [g, pen] : copy_glyphs_) draw_raster(*g, ix + pen, iy, c);
+    };
+    for (const auto& k : kOutlineRing) copy(x + k[0] * offset, y + k[1] * offset, rim);
+    copy(x, y, style.color);
+  }
+
   // An outlined text's picture with its layers' origin at (x, y): the raster, then each stacked
   // pixel's later layers in order.
   void draw_outlined(OutlinedPicture& pic, int x, int y) {
@@ -833,6 +862,7 @@ class SdlRenderer final : public Renderer {
   LruCache<OutlinedPicture> outlined_;
   std::string outlined_key_;  // kept between draws, so a look-up allocates nothing
   std::vector<OutlinedLayer> outlined_layers_;
+  std::vector<std::pair<Raster*, int>> copy_glyphs_;  // a text's glyphs and pens, for its nine copies
   int outlined_made_ = 0;
   int outlined_credit_ = kOutlinedCreditMax;
   std::vector<uint64_t> outlined_seen_ = std::vector<uint64_t>(4096, 0);  // key hashes drawn once
