@@ -544,7 +544,13 @@ class SdlRenderer final : public Renderer {
     if (!src.surface || s.w <= 0 || s.h <= 0 || !intersect({dx, dy, s.w, s.h}, current_clip(), a)) return;
     covered(a);
     flush_sdl();
-    const uint32_t mr = to_byte(c.r), mg = to_byte(c.g), mb = to_byte(c.b), ma = to_byte(c.a);
+    blit_in(src, s, dx, dy, a, argb_of(c), op, flip);
+  }
+
+  // The same in the colour's bytes, `a` the part inside the clip.
+  void blit_in(Raster& src, const SDL_Rect& s, int dx, int dy, const SDL_Rect& a, uint32_t argb, BlendOp op,
+               bool flip) {
+    const uint32_t ma = argb >> 24, mr = (argb >> 16) & 0xFF, mg = (argb >> 8) & 0xFF, mb = argb & 0xFF;
     if (ma == 0) return;
     const SourceKind kind = src.mask                          ? SourceKind::Mask
                             : (mr & mg & mb & ma) != 255 ? SourceKind::Modulated
@@ -560,7 +566,7 @@ class SdlRenderer final : public Renderer {
     const bool glyphs = TextCache::is_glyph_text(utf8);
     bool laid_out = false;
     const auto size = static_cast<float>(style.size);
-    const auto copy = [&](float cx, float cy, Color c) {
+    const auto copy = [&](float cx, float cy, Color c, uint32_t argb) {
       if (c.a <= 0 || !may_touch({cx, cy, std::numeric_limits<float>::infinity(), 2.0f * size}, size / 2.0f + 2)) return;
       const int ix = static_cast<int>(std::lround(cx)), iy = static_cast<int>(std::lround(cy));
       if (!glyphs) {
@@ -573,10 +579,19 @@ class SdlRenderer final : public Renderer {
         if (const FontAt font = open_font(style.font, style.size, style.bold))
           texts_.lay_out_glyphs(font, utf8, [&](Raster& g, int pen) { copy_glyphs_.push_back({&g, pen}); });
       }
-      for (const auto& [g, pen] : copy_glyphs_) draw_raster(*g, ix + pen, iy, c);
+      // As draw_raster blits each glyph, the colour's bytes worked out once.
+      const SDL_Rect& clip = current_clip();
+      for (const auto& [g, pen] : copy_glyphs_) {
+        SDL_Rect a;
+        if (!g->surface || !intersect({ix + pen, iy, g->w, g->h}, clip, a)) continue;
+        covered(a);
+        flush_sdl();
+        blit_in(*g, {0, 0, g->w, g->h}, ix + pen, iy, a, argb, BlendOp::Over, false);
+      }
     };
-    for (const auto& k : kOutlineRing) copy(x + k[0] * offset, y + k[1] * offset, rim);
-    copy(x, y, style.color);
+    const uint32_t rim_argb = argb_of(rim), text_argb = argb_of(style.color);
+    for (const auto& k : kOutlineRing) copy(x + k[0] * offset, y + k[1] * offset, rim, rim_argb);
+    copy(x, y, style.color, text_argb);
   }
 
   // An outlined text's picture with its layers' origin at (x, y): the raster, then each stacked
