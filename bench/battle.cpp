@@ -372,6 +372,8 @@ void BM_BattleRender(benchmark::State& state) {
   state.counters["turned_cache_MB"] = static_cast<double>(s1.turned_cache_bytes) / (1 << 20);
   state.counters["stretched_cache_MB"] = static_cast<double>(s1.stretched_cache_bytes) / (1 << 20);
   state.counters["text_cache_MB"] = static_cast<double>(s1.text_cache_bytes) / (1 << 20);
+  state.counters["outlined_cache_MB"] = static_cast<double>(s1.outlined_cache_bytes) / (1 << 20);
+  state.counters["outlined_made_per_frame"] = static_cast<double>(s1.outlined_rasters - s0.outlined_rasters) / frames;
   if (screens > 0 && timer.floor_native_s() > 0)
     state.counters["draw_per_screen_xFloorNative"] = median(drawing) / screens / timer.floor_native_s();
   eng::Renderer::set_current(nullptr);

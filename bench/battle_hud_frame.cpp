@@ -108,11 +108,20 @@ void BM_BattleHudFrameWithSoftwareRender(benchmark::State& state) {
   };
   // A second drawn first, so the loop times the steady frame rather than the first rasterisations.
   for (int i = 0; i < 60; ++i) draw();
+  const eng::RenderStats before = renderer->stats();
+  const int made_before = before.outlined_rasters;
+  const uint64_t draws_before = before.draws;
   bench::FloorTimer timer;
   for (auto _ : state) draw();
   timer.report(state);
   const eng::RenderStats s = renderer->stats();
   state.counters["cached_texts"] = s.cached_texts;
+  state.counters["outlined_cached"] = s.cached_outlined;
+  state.counters["outlined_cache_MB"] = static_cast<double>(s.outlined_cache_bytes) / (1 << 20);
+  state.counters["outlined_made_per_frame"] =
+      static_cast<double>(s.outlined_rasters - made_before) / static_cast<double>(state.iterations());
+  state.counters["draws_per_frame"] =
+      static_cast<double>(s.draws - draws_before) / static_cast<double>(state.iterations());
   state.counters["objects"] = static_cast<double>(eng::Scene::main().object_count());
   if (const char* shot = std::getenv("BENCH_SHOT")) renderer->save_png(shot);
   eng::Renderer::set_current(nullptr);

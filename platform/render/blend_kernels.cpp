@@ -475,6 +475,12 @@ Spans make_spans(const uint32_t* pixels, int w, int h, int pitch) {
   return out;
 }
 
+uint32_t blend_over_each(uint32_t dst, const uint32_t* src, size_t n) {
+  for (size_t i = 0; i < n; ++i)
+    if (const uint32_t sa = src[i] >> 24) dst = blend_pixel(dst, (src[i] >> 16) & 0xFF, (src[i] >> 8) & 0xFF, src[i] & 0xFF, sa);
+  return dst;
+}
+
 void blend_span(SourceKind kind, bool add, bool reversed, const uint32_t* src, uint32_t* dst, int n, uint32_t mod) {
   kSpans[choice(blend_kernel(), kind, add, reversed)](src, dst, n, mod_of(kind, mod));
 }

@@ -2,6 +2,7 @@
 #pragma once
 #include <SDL_rect.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -44,6 +45,10 @@ Spans make_spans(const uint32_t* pixels, int w, int h, int pitch);
 // Every byte is what the one-pixel blend makes: each product of two bytes divided by 255 and
 // truncated on its own.
 void blend_span(SourceKind kind, bool add, bool reversed, const uint32_t* src, uint32_t* dst, int n, uint32_t mod);
+
+// The straight-alpha pixels src[0 .. n) blended source-over onto `dst` one after another: the
+// bytes every kernel makes.
+uint32_t blend_over_each(uint32_t dst, const uint32_t* src, size_t n);
 
 // The part `s` of a raster (`pixels`, `pitch` bytes a row, its runs `spans`) drawn with its
 // top-left at (dx, dy) onto the rows at `base`, mirrored left to right when `flip`; only the

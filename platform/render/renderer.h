@@ -64,8 +64,13 @@ struct RenderStats {
   int sprite_cache_cap = 0;
   size_t sprite_cache_cap_bytes = 0, turned_cache_cap_bytes = 0, stretched_cache_cap_bytes = 0;
   size_t text_cache_cap_bytes = 0;
+  int outlined_cache_cap = 0;  // outlined texts kept as one picture: entries and bytes
+  size_t outlined_cache_cap_bytes = 0;
   // What the caches hold now, in bytes of pixels.
   size_t sprite_cache_bytes = 0, turned_cache_bytes = 0, stretched_cache_bytes = 0, text_cache_bytes = 0;
+  int cached_outlined = 0;    // outlined texts held now
+  int outlined_rasters = 0;   // outlined pictures made
+  size_t outlined_cache_bytes = 0;
   // Every draw so far (fills, sprites, text runs, glyphs): how many and their clipped area in pixels.
   uint64_t draws = 0;
   uint64_t covered_pixels = 0;
@@ -123,6 +128,14 @@ class Renderer {
   // (font, size, bold, text), so colour changes cost nothing; measuring makes no texture.
   virtual TextSize measure_text(const std::string& utf8, const TextStyle& style) = 0;
   virtual void draw_text(const std::string& utf8, float x, float y, const TextStyle& style) = 0;
+  // `utf8` with a rim: eight copies in `rim`, `offset` pixels around (x, y) as kOutlineRing places
+  // them, then the text in its own colour on top, each copy placed as draw_text places it. A
+  // renderer may keep the finished picture for the next draw of the same text, style, colours and
+  // whole-pixel offsets, drawing the same pixels.
+  virtual void draw_outlined_text(const std::string& utf8, float x, float y, const TextStyle& style, Color rim,
+                                  float offset);
+  static constexpr float kOutlineRing[8][2] = {{-1, 0},        {1, 0},        {0, -1},       {0, 1},
+                                               {-0.7f, -0.7f}, {0.7f, -0.7f}, {-0.7f, 0.7f}, {0.7f, 0.7f}};
   // Line height for a style (ascent + descent + gap).
   virtual int line_height(const TextStyle& style) = 0;
   // True when the style's font has a glyph for every character of `utf8`.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <string>
@@ -13,6 +14,8 @@
 #include "platform/core/log.h"
 #include "platform/render/blend_kernels.h"
 #include "platform/render/fonts.h"
+#include "platform/render/lru_cache.h"
+#include "platform/render/outlined_text.h"
 #include "platform/render/png_writer.h"
 #include "platform/render/raster.h"
 #include "platform/render/raster_cache.h"
@@ -27,6 +30,20 @@ namespace {
 Renderer* g_current = nullptr;
 
 Uint8 to_byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+uint32_t argb_of(Color c) {
+  return (uint32_t(to_byte(c.a)) << 24) | (uint32_t(to_byte(c.r)) << 16) | (uint32_t(to_byte(c.g)) << 8) | to_byte(c.b);
+}
+
+// Outlined texts kept as one picture: a few hundred damage numbers show at once, each in up to
+// sixteen whole-pixel placings of its rim.
+constexpr size_t kOutlinedEntries = 1024;
+constexpr size_t kOutlinedBytes = 16u << 20;
+// Making a picture costs about three draws of the nine copies, and a picture drawn saves almost
+// one: a picture is made only from the credit earned by its predecessors' draws (one a draw, one
+// a frame, up to a bound), so a stream of texts that seldom repeat draws the copies instead.
+constexpr int kOutlinedBuildCost = 8;
+constexpr int kOutlinedCreditMax = 512;
 
 // Whole pixels the way SDL's software renderer places a float rect: truncated origin and size.
 SDL_Rect pixel_rect(const Rect& px) {
@@ -50,7 +67,7 @@ class SdlRenderer final : public Renderer {
   // pixels directly; SDL's software renderer draws the rest (rotated plain rects, radial fills,
   // scaled sprites) in order with them.
   SdlRenderer(SDL_Renderer* r, SDL_Surface* surface)
-      : r_(r), surface_(surface), direct_(surface != nullptr) {
+      : r_(r), surface_(surface), direct_(surface != nullptr), outlined_(kOutlinedEntries, kOutlinedBytes) {
     update_output_size();
     frame_clip_ = {0, 0, w_, h_};
   }
@@ -59,6 +76,7 @@ class SdlRenderer final : public Renderer {
     if (g_current == this) g_current = nullptr;
     // Every texture goes before the renderer that made it.
     rasters_.clear();
+    outlined_.clear();
     texts_.clear();
     png_textures_.clear();
     placeholder_.reset();
@@ -87,6 +105,7 @@ class SdlRenderer final : public Renderer {
       generation_ = Resources::generation();
     }
     rasters_.next_frame();
+    outlined_credit_ = std::min(outlined_credit_ + 1, kOutlinedCreditMax);
     update_output_size();
     if (!surface_) ensure_target();
     if (target_) SDL_SetRenderTarget(r_, target_.get());
@@ -180,6 +199,86 @@ class SdlRenderer final : public Renderer {
     draw_raster(*t, ix, iy, style.color);
   }
 
+  void draw_outlined_text(const std::string& utf8, float x, float y, const TextStyle& style, Color rim,
+                          float offset) override {
+    const uint32_t rim_argb = argb_of(rim), text_argb = argb_of(style.color);
+    // Drawn directly in opaque colours only: then most of the picture is final whatever lies under
+    // it. A fading text's colours change every frame, so its pictures would not be drawn twice.
+    if (!direct_) {
+      Renderer::draw_outlined_text(utf8, x, y, style, rim, offset);
+      return;
+    }
+    if ((rim_argb >> 24) != 255 || (text_argb >> 24) != 255) {
+      draw_copies(utf8, x, y, style, rim, offset);
+      return;
+    }
+    if (clipped_out_ || utf8.empty()) return;
+    const auto size = static_cast<float>(style.size);
+    if (!may_touch({x - offset, y - offset, std::numeric_limits<float>::infinity(), 2.0f * size + 2.0f * offset},
+                   size / 2.0f + 2))
+      return;
+    // Each copy lands where draw_text puts it; the whole-pixel offsets from the text are part of
+    // the key, as they are of the picture.
+    const int tx = static_cast<int>(std::lround(x)), ty = static_cast<int>(std::lround(y));
+    int ring[8][2];
+    for (int k = 0; k < 8; ++k) {
+      ring[k][0] = static_cast<int>(std::lround(x + kOutlineRing[k][0] * offset)) - tx;
+      ring[k][1] = static_cast<int>(std::lround(y + kOutlineRing[k][1] * offset)) - ty;
+      if (std::abs(ring[k][0]) > 127 || std::abs(ring[k][1]) > 127) {
+        draw_copies(utf8, x, y, style, rim, offset);
+        return;
+      }
+    }
+    std::string& key = outlined_key_;
+    key.assign(style.font);
+    key += '\x1f';
+    append_int(key, style.size);
+    key += style.bold ? 'b' : 'r';
+    for (const uint32_t c : {rim_argb, text_argb})
+      for (int b = 0; b < 4; ++b) key += static_cast<char>((c >> (8 * b)) & 0xFF);
+    for (const auto& o : ring) key += {static_cast<char>(o[0]), static_cast<char>(o[1])};
+    key += '\x1f';
+    key += utf8;
+    OutlinedPicture* pic = outlined_.find(key);
+    if (!pic) {
+      // A picture is made the second time its key is drawn: most damage numbers show a placing
+      // of their rim for one frame only, and the nine copies cost less than making the picture.
+      const size_t h = std::hash<std::string>()(key);
+      uint64_t& seen = outlined_seen_[h % outlined_seen_.size()];
+      // And only while the pictures made pay: each must be drawn again several times on average,
+      // or the nine copies are cheaper (a stream of numbers that never repeat).
+      if (seen != h || outlined_credit_ < kOutlinedBuildCost) {
+        seen = h;
+        draw_copies(utf8, x, y, style, rim, offset);
+        return;
+      }
+      outlined_credit_ -= kOutlinedBuildCost;
+      outlined_layers_.clear();
+      const auto add = [&](int ox, int oy, uint32_t argb) {
+        if (TextCache::is_glyph_text(utf8)) {
+          if (const FontAt font = open_font(style.font, style.size, style.bold))
+            texts_.lay_out_glyphs(font, utf8,
+                                  [&](Raster& g, int pen) { outlined_layers_.push_back({&g, ox + pen, oy, argb}); });
+        } else if (Raster* t = texts_.text(utf8, style)) {
+          outlined_layers_.push_back({t, ox, oy, argb});
+        }
+      };
+      for (const auto& o : ring) add(o[0], o[1], rim_argb);
+      add(0, 0, text_argb);
+      OutlinedPicture made = compose_outlined(outlined_layers_);
+      if (!made.made) {
+        draw_copies(utf8, x, y, style, rim, offset);
+        return;
+      }
+      ++outlined_made_;
+      const size_t bytes = made.bytes;
+      pic = &outlined_.put(key, std::move(made), bytes);
+    } else {
+      outlined_credit_ = std::min(outlined_credit_ + 1, kOutlinedCreditMax);
+    }
+    draw_outlined(*pic, tx, ty);
+  }
+
   int line_height(const TextStyle& style) override {
     return open_font(style.font, style.size, style.bold).line_skip();
   }
@@ -265,6 +364,11 @@ class SdlRenderer final : public Renderer {
     s.cached_sprites = static_cast<int>(png_textures_.size());
     rasters_.count(s);
     texts_.count(s);
+    s.cached_outlined = static_cast<int>(outlined_.size());
+    s.outlined_rasters = outlined_made_;
+    s.outlined_cache_bytes = outlined_.bytes();
+    s.outlined_cache_cap = static_cast<int>(kOutlinedEntries);
+    s.outlined_cache_cap_bytes = kOutlinedBytes;
     return s;
   }
 
@@ -440,7 +544,13 @@ class SdlRenderer final : public Renderer {
     if (!src.surface || s.w <= 0 || s.h <= 0 || !intersect({dx, dy, s.w, s.h}, current_clip(), a)) return;
     covered(a);
     flush_sdl();
-    const uint32_t mr = to_byte(c.r), mg = to_byte(c.g), mb = to_byte(c.b), ma = to_byte(c.a);
+    blit_in(src, s, dx, dy, a, argb_of(c), op, flip);
+  }
+
+  // The same in the colour's bytes, `a` the part inside the clip.
+  void blit_in(Raster& src, const SDL_Rect& s, int dx, int dy, const SDL_Rect& a, uint32_t argb, BlendOp op,
+               bool flip) {
+    const uint32_t ma = argb >> 24, mr = (argb >> 16) & 0xFF, mg = (argb >> 8) & 0xFF, mb = argb & 0xFF;
     if (ma == 0) return;
     const SourceKind kind = src.mask                          ? SourceKind::Mask
                             : (mr & mg & mb & ma) != 255 ? SourceKind::Modulated
@@ -448,6 +558,59 @@ class SdlRenderer final : public Renderer {
     const SDL_Surface* img = src.surface.get();
     blend_rows(src.runs(), static_cast<const uint32_t*>(img->pixels), img->pitch, s, pixels(), surface_->pitch, dx, dy,
                a, flip, kind, op == BlendOp::Add, (ma << 24) | (mr << 16) | (mg << 8) | mb);
+  }
+
+  // The nine copies, each as draw_text draws it, the text's glyphs looked up once for all of them.
+  void draw_copies(const std::string& utf8, float x, float y, const TextStyle& style, Color rim, float offset) {
+    if (clipped_out_ || utf8.empty()) return;
+    const bool glyphs = TextCache::is_glyph_text(utf8);
+    bool laid_out = false;
+    const auto size = static_cast<float>(style.size);
+    const auto copy = [&](float cx, float cy, Color c, uint32_t argb) {
+      if (c.a <= 0 || !may_touch({cx, cy, std::numeric_limits<float>::infinity(), 2.0f * size}, size / 2.0f + 2)) return;
+      const int ix = static_cast<int>(std::lround(cx)), iy = static_cast<int>(std::lround(cy));
+      if (!glyphs) {
+        if (Raster* t = texts_.text(utf8, style)) draw_raster(*t, ix, iy, c);
+        return;
+      }
+      if (!laid_out) {
+        laid_out = true;
+        copy_glyphs_.clear();
+        if (const FontAt font = open_font(style.font, style.size, style.bold))
+          texts_.lay_out_glyphs(font, utf8, [&](Raster& g, int pen) { copy_glyphs_.push_back({&g, pen}); });
+      }
+      // As draw_raster blits each glyph, the colour's bytes worked out once.
+      const SDL_Rect& clip = current_clip();
+      for (const auto& [g, pen] : copy_glyphs_) {
+        SDL_Rect a;
+        if (!g->surface || !intersect({ix + pen, iy, g->w, g->h}, clip, a)) continue;
+        covered(a);
+        flush_sdl();
+        blit_in(*g, {0, 0, g->w, g->h}, ix + pen, iy, a, argb, BlendOp::Over, false);
+      }
+    };
+    const uint32_t rim_argb = argb_of(rim), text_argb = argb_of(style.color);
+    for (const auto& k : kOutlineRing) copy(x + k[0] * offset, y + k[1] * offset, rim, rim_argb);
+    copy(x, y, style.color, text_argb);
+  }
+
+  // An outlined text's picture with its layers' origin at (x, y): the raster, then each stacked
+  // pixel's later layers in order.
+  void draw_outlined(OutlinedPicture& pic, int x, int y) {
+    if (pic.raster.surface)
+      blit(pic.raster, {0, 0, pic.raster.w, pic.raster.h}, x + pic.x, y + pic.y, Color{1, 1, 1, 1}, BlendOp::Over,
+           false);
+    if (pic.stacks.empty()) return;
+    flush_sdl();
+    const SDL_Rect& c = current_clip();
+    uint32_t* const out = pixels();
+    const int stride = surface_->pitch / 4;
+    for (const OutlinedPicture::Stack& st : pic.stacks) {
+      const int px = x + st.x, py = y + st.y;
+      if (px < c.x || py < c.y || px >= c.x + c.w || py >= c.y + c.h) continue;
+      uint32_t& d = out[py * stride + px];
+      d = blend_over_each(d, pic.later.data() + st.first, st.count);
+    }
   }
 
   // A whole raster at (x, y), 1:1, in the colour: pixels directly, or SDL's unscaled copy.
@@ -711,6 +874,13 @@ class SdlRenderer final : public Renderer {
   unsigned generation_ = Resources::generation();
   RasterCache rasters_;
   TextCache texts_;
+  LruCache<OutlinedPicture> outlined_;
+  std::string outlined_key_;  // kept between draws, so a look-up allocates nothing
+  std::vector<OutlinedLayer> outlined_layers_;
+  std::vector<std::pair<Raster*, int>> copy_glyphs_;  // a text's glyphs and pens, for its nine copies
+  int outlined_made_ = 0;
+  int outlined_credit_ = kOutlinedCreditMax;
+  std::vector<uint64_t> outlined_seen_ = std::vector<uint64_t>(4096, 0);  // key hashes drawn once
   std::vector<FontRun> glyph_runs_;  // kept between has_glyphs calls
   std::unordered_map<std::string, TexturePtr> png_textures_;  // PNG sprites that resize, scaled by SDL
   TexturePtr placeholder_;
@@ -754,7 +924,8 @@ std::unique_ptr<Renderer> Renderer::create_for_window(void* sdl_window, bool vsy
   const auto mb = [](size_t b) { return std::to_string(b >> 20) + " MB"; };
   Log::info("render caches: sprites " + std::to_string(st.sprite_cache_cap) + " / " + mb(st.sprite_cache_cap_bytes) +
             ", turns " + mb(st.turned_cache_cap_bytes) + ", stretches " + mb(st.stretched_cache_cap_bytes) +
-            ", texts " + std::to_string(st.text_cache_cap) + " / " + mb(st.text_cache_cap_bytes));
+            ", texts " + std::to_string(st.text_cache_cap) + " / " + mb(st.text_cache_cap_bytes) + ", outlined texts " +
+            std::to_string(st.outlined_cache_cap) + " / " + mb(st.outlined_cache_cap_bytes));
   return out;
 }
 
@@ -776,6 +947,14 @@ std::unique_ptr<Renderer> Renderer::create_offscreen(int w, int h) {
     return nullptr;
   }
   return std::make_unique<SdlRenderer>(r, s);
+}
+
+void Renderer::draw_outlined_text(const std::string& utf8, float x, float y, const TextStyle& style, Color rim,
+                                  float offset) {
+  TextStyle st = style;
+  st.color = rim;
+  for (const auto& k : kOutlineRing) draw_text(utf8, x + k[0] * offset, y + k[1] * offset, st);
+  draw_text(utf8, x, y, style);
 }
 
 Renderer* Renderer::current() { return g_current; }

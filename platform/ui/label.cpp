@@ -83,22 +83,33 @@ void Label::draw(const DrawContext& dc, const Rect& px) {
   if (!overlaps(block, dc.clip)) return;
   const Color own = color * dc.tint;
   const float alpha = color.a * dc.alpha;
+  const auto piece_color = [&](const TextPiece& piece) {
+    Color c = piece.own_color ? own : piece.color * dc.tint;
+    c.a = (piece.own_color ? own.a * dc.alpha : piece.color.a * alpha);
+    return c;
+  };
   if (outline.a > 0 && outline_width > 0) {
     // Eight copies around each piece in the rim's colour, under the text.
     const float d = std::max(1.0f, outline_width * scale);
     Color rim = outline;
     rim.a = outline.a * alpha;
-    static constexpr float kRing[8][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-0.7f, -0.7f}, {0.7f, -0.7f}, {-0.7f, 0.7f}, {0.7f, 0.7f}};
+    if (layout_.pieces.size() == 1) {
+      // One piece (a damage number): the renderer may keep its rim and text as one picture.
+      TextPiece& piece = layout_.pieces.front();
+      piece.style.color = piece_color(piece);
+      dc.renderer->draw_outlined_text(piece.text, px.x + piece.x, px.y + drawn_offset_y_ + piece.y, piece.style, rim, d);
+      return;
+    }
+    // Every piece's rim goes under every piece's text.
     for (TextPiece& piece : layout_.pieces) {
       TextStyle st = piece.style;
       st.color = rim;
-      for (const auto& k : kRing)
+      for (const auto& k : Renderer::kOutlineRing)
         dc.renderer->draw_text(piece.text, px.x + piece.x + k[0] * d, px.y + drawn_offset_y_ + piece.y + k[1] * d, st);
     }
   }
   for (TextPiece& piece : layout_.pieces) {
-    Color c = piece.own_color ? own : piece.color * dc.tint;
-    c.a = (piece.own_color ? own.a * dc.alpha : piece.color.a * alpha);
+    const Color c = piece_color(piece);
     if (c.a <= 0) continue;
     piece.style.color = c;
     dc.renderer->draw_text(piece.text, px.x + piece.x, px.y + drawn_offset_y_ + piece.y, piece.style);
