@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -41,6 +42,20 @@ void Component::invoke(double seconds, std::function<void()> fn, TimeKind kind) 
 }
 
 namespace {
+// Removes and returns list[i]. A unique_ptr with the default deleter is one pointer, so the tail
+// moves down as bytes: the pools' list of thousands shifts in one memmove, not an element at a
+// time.
+std::unique_ptr<GameObject> take_at(std::vector<std::unique_ptr<GameObject>>& list, size_t i) {
+  static_assert(sizeof(std::unique_ptr<GameObject>) == sizeof(GameObject*));
+  GameObject* self = list[i].release();
+  std::unique_ptr<GameObject>* p = list.data();
+  std::memmove(static_cast<void*>(p + i), static_cast<const void*>(p + i + 1), (list.size() - i - 1) * sizeof(p[0]));
+  // The last slot's bytes were copied down: it must drop its pointer without deleting it.
+  (void)list.back().release();
+  list.pop_back();
+  return std::unique_ptr<GameObject>(self);
+}
+
 struct MovedLists {
   std::vector<GameObject*> moved, handed;
 };
@@ -108,24 +123,47 @@ void GameObject::set_parent(GameObject* parent, int index) {
     return;
   }
   auto& from = parent_ ? parent_->children_ : scene_->roots_;
-  auto it = std::find_if(from.begin(), from.end(), [this](auto& p) { return p.get() == this; });
-  ENG_ASSERT(it != from.end());
-  std::unique_ptr<GameObject> self = std::move(*it);
-  from.erase(it);
+  const size_t i = index_in(from);
+  ENG_ASSERT(i < from.size());
+  std::unique_ptr<GameObject> self = take_at(from, i);
   auto& to = parent ? parent->children_ : scene_->roots_;
   const size_t at = index < 0 ? to.size() : std::min<size_t>(static_cast<size_t>(index), to.size());
   to.insert(to.begin() + static_cast<std::ptrdiff_t>(at), std::move(self));
+  sibling_hint_ = static_cast<uint32_t>(at);
   parent_ = parent;
   mark_world_dirty();
   update_hierarchy_state(parent_ ? parent_->active_in_hierarchy_ : true);
 }
 
+size_t GameObject::index_in(const std::vector<std::unique_ptr<GameObject>>& list) const {
+  const size_t n = list.size();
+  if (n == 0) return n;
+  // Siblings that leave before this object move it down, so it is at or below its hint unless
+  // one was inserted before it: down from the hint first, then up.
+  const size_t hint = std::min<size_t>(sibling_hint_, n - 1);
+  const std::unique_ptr<GameObject>* p = list.data();
+  size_t found = n;
+  for (size_t i = hint + 1; i-- > 0;)
+    if (p[i].get() == this) {
+      found = i;
+      break;
+    }
+  if (found == n)
+    for (size_t i = hint + 1; i < n; ++i)
+      if (p[i].get() == this) {
+        found = i;
+        break;
+      }
+  if (found < n) sibling_hint_ = static_cast<uint32_t>(found);
+  return found;
+}
+
 int GameObject::sibling_index() const {
   const auto& list = parent_ ? parent_->children_ : scene_->roots_;
-  for (size_t i = 0; i < list.size(); ++i)
-    if (list[i].get() == this) return static_cast<int>(i);
-  return -1;
+  const size_t i = index_in(list);
+  return i < list.size() ? static_cast<int>(i) : -1;
 }
+
 
 void GameObject::set_sibling_index(int index) {
   auto& list = parent_ ? parent_->children_ : scene_->roots_;
@@ -135,6 +173,7 @@ void GameObject::set_sibling_index(int index) {
   auto self = std::move(list[from]);
   list.erase(list.begin() + from);
   list.insert(list.begin() + to, std::move(self));
+  sibling_hint_ = static_cast<uint32_t>(to);
 }
 
 bool GameObject::is_descendant_of(const GameObject* other) const {

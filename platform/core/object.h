@@ -247,6 +247,8 @@ class GameObject {
   friend class Scene;
   friend class Component;
   void update_hierarchy_state(bool parent_active);
+  // This object's index in `list` (its parent's children or the scene's roots).
+  size_t index_in(const std::vector<std::unique_ptr<GameObject>>& list) const;
   // A stale object has only stale descendants, so marking stops at the first stale node.
   void mark_world_dirty() {
     if (!world_dirty_) mark_world_dirty_slow();
@@ -266,6 +268,9 @@ class GameObject {
   mutable bool world_dirty_ = true;
   bool world_queued_ = false;  // listed in the moved list
   uint16_t world_watchers_ = 0;
+  // The index this object last had among its siblings: lists of thousands (the pools, the world
+  // UI) are searched from there rather than from the front.
+  mutable uint32_t sibling_hint_ = 0;
   Transform transform_;
   mutable float world_rotation_ = 0;
   mutable Vec2 world_position_;

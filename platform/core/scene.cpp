@@ -31,7 +31,9 @@ GameObject* Scene::create(std::string name, GameObject* parent) {
   GameObject* raw = obj.get();
   raw->parent_ = parent;
   raw->active_in_hierarchy_ = parent ? parent->active_in_hierarchy_ : true;
-  (parent ? parent->children_ : roots_).push_back(std::move(obj));
+  auto& list = parent ? parent->children_ : roots_;
+  raw->sibling_hint_ = static_cast<uint32_t>(list.size());
+  list.push_back(std::move(obj));
   return raw;
 }
 
