@@ -164,7 +164,6 @@ int GameObject::sibling_index() const {
   return i < list.size() ? static_cast<int>(i) : -1;
 }
 
-
 void GameObject::set_sibling_index(int index) {
   auto& list = parent_ ? parent_->children_ : scene_->roots_;
   const int from = sibling_index();
@@ -197,6 +196,8 @@ void GameObject::mark_world_dirty_slow() {
     world_queued_ = true;
     moved_lists().moved.push_back(this);
   }
+  if (!clean_child_) return;
+  clean_child_ = false;
   for (auto& ch : children_) ch->mark_world_dirty();
 }
 
@@ -211,6 +212,7 @@ void GameObject::refresh_world_slow() const {
     world_position_ = parent_->world_position_ + local;
     world_scale_ = transform_.scale * parent_->world_scale_;
     world_rotation_ = transform_.rotation + parent_->world_rotation_;
+    parent_->clean_child_ = true;
   }
   world_dirty_ = false;
 }
@@ -226,8 +228,11 @@ void GameObject::set_world_position(Vec2 p) {
 }
 
 RectTransform& GameObject::ensure_rect() {
-  if (!rect_) rect_ = std::make_unique<RectTransform>();
-  return *rect_;
+  if (!has_rect_) {
+    rect_ = RectTransform{};
+    has_rect_ = true;
+  }
+  return rect_;
 }
 
 Component* GameObject::attach(std::unique_ptr<Component> c, bool wants_update, bool wants_late_update) {
