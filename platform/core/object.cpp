@@ -32,13 +32,23 @@ bool Component::active_and_enabled() const {
 }
 
 void Component::start(Task<void> task) {
-  std::erase_if(tasks_, [](const Task<void>& t) { return t.done(); });
-  if (!task.done()) tasks_.push_back(std::move(task));
+  if (jobs_) std::erase_if(jobs_->tasks, [](const Task<void>& t) { return t.done(); });
+  if (task.done()) return;
+  if (!jobs_) jobs_ = std::make_unique<Jobs>();
+  jobs_->tasks.push_back(std::move(task));
 }
 
 void Component::invoke(double seconds, std::function<void()> fn, TimeKind kind) {
-  std::erase_if(timers_, [](const auto& e) { return e->cancelled; });
-  timers_.push_back(call_after(seconds, std::move(fn), kind));
+  if (!jobs_) jobs_ = std::make_unique<Jobs>();
+  std::erase_if(jobs_->timers, [](const auto& e) { return e->cancelled; });
+  jobs_->timers.push_back(call_after(seconds, std::move(fn), kind));
+}
+
+void Component::cancel_jobs() {
+  if (!jobs_) return;
+  for (auto& t : jobs_->tasks) t.cancel();
+  jobs_->tasks.clear();
+  for (auto& e : jobs_->timers) e->cancelled = true;
 }
 
 namespace {

@@ -157,8 +157,15 @@ class Component {
   bool wants_late_update_ = false;
   bool processing_ = true;
   std::shared_ptr<char> life_ = std::make_shared<char>(0);
-  std::vector<Task<void>> tasks_;
-  std::vector<std::shared_ptr<Scheduler::Entry>> timers_;
+  // Tasks and timers, made on the first start or invoke: most components run neither, and held
+  // here they would push every subclass's own fields a cache line further from the table pointer.
+  struct Jobs {
+    std::vector<Task<void>> tasks;
+    std::vector<std::shared_ptr<Scheduler::Entry>> timers;
+  };
+  std::unique_ptr<Jobs> jobs_;
+  // Cancels the tasks (dropping them) and the timers.
+  void cancel_jobs();
 };
 
 class GameObject {

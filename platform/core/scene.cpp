@@ -275,9 +275,7 @@ void Scene::run_destroy_hooks(GameObject* o) {
     deactivate(c.get());
     if (c->awoken_) c->OnDestroy();
     c->destroyed_ = true;
-    for (auto& t : c->tasks_) t.cancel();
-    c->tasks_.clear();
-    for (auto& e : c->timers_) e->cancelled = true;
+    c->cancel_jobs();
   }
 }
 
@@ -309,9 +307,7 @@ void Scene::flush_destroys() {
       deactivate(c);
       if (c->awoken_) c->OnDestroy();
       c->destroyed_ = true;
-      for (auto& t : c->tasks_) t.cancel();
-      c->tasks_.clear();
-      for (auto& e : c->timers_) e->cancelled = true;
+      c->cancel_jobs();
       gone.push_back(c);
     }
     comps.clear();
