@@ -105,9 +105,6 @@ class Component {
   // a component with nothing to do for a while takes itself out of the frame loop.
   bool processing() const { return processing_; }
   void set_processing(bool on);
-  // Names the memory this component's Update reads first (null: its object), so the frame loop
-  // can fetch it a few components ahead instead of stalling on it.
-  void set_update_target(const void* p) { update_target_ = p; }
 
   // Reads the component's properties from a template node. Unknown keys are ignored.
   virtual void configure(const nlohmann::json& props) {}
@@ -141,9 +138,6 @@ class Component {
   friend class Scene;
   // What the frame loop reads comes first, on the line the table pointer is on.
   GameObject* owner_ = nullptr;
-  // Fetched ahead of this component's Update by the frame loop: what the update reads first
-  // (its object, unless set_update_target named something else).
-  const void* update_target_ = nullptr;
   // Indices in the scene's update lists (-1 when not listed).
   int update_slot_ = -1;
   int late_slot_ = -1;

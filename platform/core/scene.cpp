@@ -9,9 +9,7 @@
 namespace eng {
 
 namespace {
-constexpr size_t kPrefetchAhead = 8;
-// Half as far ahead, the component's line has arrived and names what its update reads first.
-constexpr size_t kTargetAhead = 4;
+constexpr size_t kPrefetchAhead = 6;
 // The header line (the table pointer the call reads) and the line after the base, where the
 // component's own fields begin.
 inline void prefetch_component(const Component* c) {
@@ -19,10 +17,6 @@ inline void prefetch_component(const Component* c) {
   __builtin_prefetch(reinterpret_cast<const char*>(c) + sizeof(Component));
 }
 }  // namespace
-
-void Scene::prefetch_target(const Component* c) {
-  __builtin_prefetch(c->update_target_ ? c->update_target_ : c->owner_);
-}
 
 Scene::Scene() = default;
 Scene::~Scene() { clear(); }
@@ -251,7 +245,6 @@ void Scene::run_updates() {
   // overlaps their loads instead of stalling on each one in turn.
   for (size_t i = 0; i < n; ++i) {
     if (i + kPrefetchAhead < n && update_live_[i + kPrefetchAhead]) prefetch_component(updatables_[i + kPrefetchAhead]);
-    if (i + kTargetAhead < n && update_live_[i + kTargetAhead]) prefetch_target(updatables_[i + kTargetAhead]);
     if (update_live_[i]) updatables_[i]->Update();
   }
   --iterating_;
@@ -262,7 +255,6 @@ void Scene::run_late_updates() {
   const size_t n = late_updatables_.size();
   for (size_t i = 0; i < n; ++i) {
     if (i + kPrefetchAhead < n && late_live_[i + kPrefetchAhead]) prefetch_component(late_updatables_[i + kPrefetchAhead]);
-    if (i + kTargetAhead < n && late_live_[i + kTargetAhead]) prefetch_target(late_updatables_[i + kTargetAhead]);
     if (late_live_[i]) late_updatables_[i]->LateUpdate();
   }
   --iterating_;

@@ -73,7 +73,6 @@ class Scene {
   void refresh_live(Component* c);
   void unlist(Component* c);
   void compact_lists();
-  static void prefetch_target(const Component* c);
 
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<Component*> updatables_;

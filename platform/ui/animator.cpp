@@ -146,7 +146,6 @@ void Animator::cache_hot() {
 void Animator::cache_inline() {
   inline_ok_ = false;
   inline_count_ = 0;
-  set_update_target(nullptr);
   if (current_ < 0 || current_ >= static_cast<int>(states_.size()) || hot_all_ || hot_count_ > kInlineTweens) return;
   for (size_t i = 0; i < hot_count_; ++i) {
     const Tween& t = hot_tweens_[hot_applied_[i]];
@@ -154,7 +153,6 @@ void Animator::cache_inline() {
   }
   inline_lives_ = lives_ended();
   inline_ok_ = true;
-  set_update_target(inline_count_ > 0 ? inline_[0].object : nullptr);
 }
 
 void Animator::apply_hot(double state_time) {
@@ -166,7 +164,6 @@ void Animator::apply_hot(double state_time) {
         inline_[i].component = t.component.get();
       }
       inline_lives_ = lives_ended();
-      set_update_target(inline_count_ > 0 ? inline_[0].object : nullptr);
     }
     for (size_t i = 0; i < inline_count_; ++i) apply_step(inline_[i], state_time);
     return;

@@ -89,8 +89,8 @@ class Animator : public Component {
     Ease ease = Ease::Linear;
     bool group = false;  // the alpha goes to a canvas group
   };
-  // With the two above these fill the rest of the component's second cache line, so the steps
-  // below start a line of their own, one line each.
+  // With the two above these fill the line after the component's base: a step of a state of two
+  // tweens reads the animator's first four lines only.
   bool playing_ = false;
   bool hot_loop_ = false;
   bool hot_events_ = false;
