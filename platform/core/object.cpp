@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -31,16 +32,40 @@ bool Component::active_and_enabled() const {
 }
 
 void Component::start(Task<void> task) {
-  std::erase_if(tasks_, [](const Task<void>& t) { return t.done(); });
-  if (!task.done()) tasks_.push_back(std::move(task));
+  if (jobs_) std::erase_if(jobs_->tasks, [](const Task<void>& t) { return t.done(); });
+  if (task.done()) return;
+  if (!jobs_) jobs_ = std::make_unique<Jobs>();
+  jobs_->tasks.push_back(std::move(task));
 }
 
 void Component::invoke(double seconds, std::function<void()> fn, TimeKind kind) {
-  std::erase_if(timers_, [](const auto& e) { return e->cancelled; });
-  timers_.push_back(call_after(seconds, std::move(fn), kind));
+  if (!jobs_) jobs_ = std::make_unique<Jobs>();
+  std::erase_if(jobs_->timers, [](const auto& e) { return e->cancelled; });
+  jobs_->timers.push_back(call_after(seconds, std::move(fn), kind));
+}
+
+void Component::cancel_jobs() {
+  if (!jobs_) return;
+  for (auto& t : jobs_->tasks) t.cancel();
+  jobs_->tasks.clear();
+  for (auto& e : jobs_->timers) e->cancelled = true;
 }
 
 namespace {
+// Removes and returns list[i]. A unique_ptr with the default deleter is one pointer, so the tail
+// moves down as bytes: the pools' list of thousands shifts in one memmove, not an element at a
+// time.
+std::unique_ptr<GameObject> take_at(std::vector<std::unique_ptr<GameObject>>& list, size_t i) {
+  static_assert(sizeof(std::unique_ptr<GameObject>) == sizeof(GameObject*));
+  GameObject* self = list[i].release();
+  std::unique_ptr<GameObject>* p = list.data();
+  std::memmove(static_cast<void*>(p + i), static_cast<const void*>(p + i + 1), (list.size() - i - 1) * sizeof(p[0]));
+  // The last slot's bytes were copied down: it must drop its pointer without deleting it.
+  (void)list.back().release();
+  list.pop_back();
+  return std::unique_ptr<GameObject>(self);
+}
+
 struct MovedLists {
   std::vector<GameObject*> moved, handed;
 };
@@ -108,23 +133,45 @@ void GameObject::set_parent(GameObject* parent, int index) {
     return;
   }
   auto& from = parent_ ? parent_->children_ : scene_->roots_;
-  auto it = std::find_if(from.begin(), from.end(), [this](auto& p) { return p.get() == this; });
-  ENG_ASSERT(it != from.end());
-  std::unique_ptr<GameObject> self = std::move(*it);
-  from.erase(it);
+  const size_t i = index_in(from);
+  ENG_ASSERT(i < from.size());
+  std::unique_ptr<GameObject> self = take_at(from, i);
   auto& to = parent ? parent->children_ : scene_->roots_;
   const size_t at = index < 0 ? to.size() : std::min<size_t>(static_cast<size_t>(index), to.size());
   to.insert(to.begin() + static_cast<std::ptrdiff_t>(at), std::move(self));
+  sibling_hint_ = static_cast<uint32_t>(at);
   parent_ = parent;
   mark_world_dirty();
   update_hierarchy_state(parent_ ? parent_->active_in_hierarchy_ : true);
 }
 
+size_t GameObject::index_in(const std::vector<std::unique_ptr<GameObject>>& list) const {
+  const size_t n = list.size();
+  if (n == 0) return n;
+  // Siblings that leave before this object move it down, so it is at or below its hint unless
+  // one was inserted before it: down from the hint first, then up.
+  const size_t hint = std::min<size_t>(sibling_hint_, n - 1);
+  const std::unique_ptr<GameObject>* p = list.data();
+  size_t found = n;
+  for (size_t i = hint + 1; i-- > 0;)
+    if (p[i].get() == this) {
+      found = i;
+      break;
+    }
+  if (found == n)
+    for (size_t i = hint + 1; i < n; ++i)
+      if (p[i].get() == this) {
+        found = i;
+        break;
+      }
+  if (found < n) sibling_hint_ = static_cast<uint32_t>(found);
+  return found;
+}
+
 int GameObject::sibling_index() const {
   const auto& list = parent_ ? parent_->children_ : scene_->roots_;
-  for (size_t i = 0; i < list.size(); ++i)
-    if (list[i].get() == this) return static_cast<int>(i);
-  return -1;
+  const size_t i = index_in(list);
+  return i < list.size() ? static_cast<int>(i) : -1;
 }
 
 void GameObject::set_sibling_index(int index) {
@@ -135,6 +182,7 @@ void GameObject::set_sibling_index(int index) {
   auto self = std::move(list[from]);
   list.erase(list.begin() + from);
   list.insert(list.begin() + to, std::move(self));
+  sibling_hint_ = static_cast<uint32_t>(to);
 }
 
 bool GameObject::is_descendant_of(const GameObject* other) const {
@@ -158,6 +206,8 @@ void GameObject::mark_world_dirty_slow() {
     world_queued_ = true;
     moved_lists().moved.push_back(this);
   }
+  if (!clean_child_) return;
+  clean_child_ = false;
   for (auto& ch : children_) ch->mark_world_dirty();
 }
 
@@ -172,6 +222,7 @@ void GameObject::refresh_world_slow() const {
     world_position_ = parent_->world_position_ + local;
     world_scale_ = transform_.scale * parent_->world_scale_;
     world_rotation_ = transform_.rotation + parent_->world_rotation_;
+    parent_->clean_child_ = true;
   }
   world_dirty_ = false;
 }
@@ -187,8 +238,11 @@ void GameObject::set_world_position(Vec2 p) {
 }
 
 RectTransform& GameObject::ensure_rect() {
-  if (!rect_) rect_ = std::make_unique<RectTransform>();
-  return *rect_;
+  if (!has_rect_) {
+    rect_ = RectTransform{};
+    has_rect_ = true;
+  }
+  return rect_;
 }
 
 Component* GameObject::attach(std::unique_ptr<Component> c, bool wants_update, bool wants_late_update) {

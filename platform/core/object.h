@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/core/object_heap.h"
 #include "platform/core/task.h"
 #include "platform/core/types.h"
 
@@ -92,6 +93,8 @@ class Component {
   Component() = default;
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
+  static void* operator new(size_t n) { return ObjectHeap::components().allocate(n); }
+  static void operator delete(void* p, size_t n) noexcept { ObjectHeap::components().deallocate(p, n); }
 
   GameObject& game_object() const { return *owner_; }
   bool enabled() const { return enabled_; }
@@ -133,10 +136,11 @@ class Component {
  private:
   friend class GameObject;
   friend class Scene;
+  // What the frame loop reads comes first, on the line the table pointer is on.
   GameObject* owner_ = nullptr;
-  std::shared_ptr<char> life_ = std::make_shared<char>(0);
-  std::vector<Task<void>> tasks_;
-  std::vector<std::shared_ptr<Scheduler::Entry>> timers_;
+  // Indices in the scene's update lists (-1 when not listed).
+  int update_slot_ = -1;
+  int late_slot_ = -1;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
@@ -146,9 +150,16 @@ class Component {
   bool wants_update_ = false;
   bool wants_late_update_ = false;
   bool processing_ = true;
-  // Indices in the scene's update lists (-1 when not listed).
-  int update_slot_ = -1;
-  int late_slot_ = -1;
+  std::shared_ptr<char> life_ = std::make_shared<char>(0);
+  // Tasks and timers, made on the first start or invoke: most components run neither, and held
+  // here they would push every subclass's own fields a cache line further from the table pointer.
+  struct Jobs {
+    std::vector<Task<void>> tasks;
+    std::vector<std::shared_ptr<Scheduler::Entry>> timers;
+  };
+  std::unique_ptr<Jobs> jobs_;
+  // Cancels the tasks (dropping them) and the timers.
+  void cancel_jobs();
 };
 
 class GameObject {
@@ -157,6 +168,8 @@ class GameObject {
   ~GameObject();
   GameObject(const GameObject&) = delete;
   GameObject& operator=(const GameObject&) = delete;
+  static void* operator new(size_t n) { return ObjectHeap::objects().allocate(n); }
+  static void operator delete(void* p, size_t n) noexcept { ObjectHeap::objects().deallocate(p, n); }
 
   const std::string& name() const { return name_; }
   void set_name(std::string n) { name_ = std::move(n); }
@@ -211,8 +224,8 @@ class GameObject {
   // The watched objects moved since the last call; the returned list is valid until the next.
   static const std::vector<GameObject*>& take_moved();
 
-  RectTransform* rect() { return rect_.get(); }
-  const RectTransform* rect() const { return rect_.get(); }
+  RectTransform* rect() { return has_rect_ ? &rect_ : nullptr; }
+  const RectTransform* rect() const { return has_rect_ ? &rect_ : nullptr; }
   RectTransform& ensure_rect();
 
   // Draw order for world sprites; UI draws in tree order.
@@ -247,6 +260,8 @@ class GameObject {
   friend class Scene;
   friend class Component;
   void update_hierarchy_state(bool parent_active);
+  // This object's index in `list` (its parent's children or the scene's roots).
+  size_t index_in(const std::vector<std::unique_ptr<GameObject>>& list) const;
   // A stale object has only stale descendants, so marking stops at the first stale node.
   void mark_world_dirty() {
     if (!world_dirty_) mark_world_dirty_slow();
@@ -257,14 +272,18 @@ class GameObject {
   }
   void refresh_world_slow() const;
 
-  // What the per-frame transform work reads (flags, local and world transform, parent and
-  // children) comes first, after sorting_order, so it shares the object's first cache line; the
-  // names and the handle's life come last.
+  // The heap starts every object on a cache line: the first holds what the per-frame transform
+  // work reads (after sorting_order: the flags, local and world transform, the parent), the
+  // lists the second; the rect, names and the handle's life come last.
   bool active_self_ = true;
   bool active_in_hierarchy_ = false;
   bool pending_destroy_ = false;
   mutable bool world_dirty_ = true;
   bool world_queued_ = false;  // listed in the moved list
+  bool has_rect_ = false;
+  // Set when a child caches its world transform. Without it every child is stale already, so
+  // marking stops here without reading the child list.
+  mutable bool clean_child_ = false;
   uint16_t world_watchers_ = 0;
   Transform transform_;
   mutable float world_rotation_ = 0;
@@ -273,8 +292,11 @@ class GameObject {
   GameObject* parent_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
-  std::unique_ptr<RectTransform> rect_;
   Scene* scene_;
+  // The index this object last had among its siblings: lists of thousands (the pools, the world
+  // UI) are searched from there rather than from the front.
+  mutable uint32_t sibling_hint_ = 0;
+  RectTransform rect_;  // in use when has_rect_
   std::string name_;
   std::string tag_;
   std::shared_ptr<char> life_ = std::make_shared<char>(0);

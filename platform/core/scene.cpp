@@ -31,7 +31,9 @@ GameObject* Scene::create(std::string name, GameObject* parent) {
   GameObject* raw = obj.get();
   raw->parent_ = parent;
   raw->active_in_hierarchy_ = parent ? parent->active_in_hierarchy_ : true;
-  (parent ? parent->children_ : roots_).push_back(std::move(obj));
+  auto& list = parent ? parent->children_ : roots_;
+  raw->sibling_hint_ = static_cast<uint32_t>(list.size());
+  list.push_back(std::move(obj));
   return raw;
 }
 
@@ -265,9 +267,7 @@ void Scene::run_destroy_hooks(GameObject* o) {
     deactivate(c.get());
     if (c->awoken_) c->OnDestroy();
     c->destroyed_ = true;
-    for (auto& t : c->tasks_) t.cancel();
-    c->tasks_.clear();
-    for (auto& e : c->timers_) e->cancelled = true;
+    c->cancel_jobs();
   }
 }
 
@@ -299,9 +299,7 @@ void Scene::flush_destroys() {
       deactivate(c);
       if (c->awoken_) c->OnDestroy();
       c->destroyed_ = true;
-      for (auto& t : c->tasks_) t.cancel();
-      c->tasks_.clear();
-      for (auto& e : c->timers_) e->cancelled = true;
+      c->cancel_jobs();
       gone.push_back(c);
     }
     comps.clear();

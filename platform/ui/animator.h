@@ -89,6 +89,8 @@ class Animator : public Component {
     Ease ease = Ease::Linear;
     bool group = false;  // the alpha goes to a canvas group
   };
+  // With the two above these fill the line after the component's base: a step of a state of two
+  // tweens reads the animator's first four lines only.
   bool playing_ = false;
   bool hot_loop_ = false;
   bool hot_events_ = false;
@@ -96,11 +98,12 @@ class Animator : public Component {
   bool inline_ok_ = false;
   uint8_t inline_count_ = 0;
   int current_ = -1;
+  // The playing state's first and last event times: a step whose span lies outside them reads
+  // no event list. Events are timed in floats, so these hold them exactly.
+  float hot_event_first_ = 0;
   double time_ = 0;
   double hot_duration_ = 0;
-  // The playing state's first and last event times: a step whose span lies outside them reads
-  // no event list.
-  double hot_event_first_ = 0, hot_event_last_ = 0;
+  float hot_event_last_ = 0;
   uint64_t inline_lives_ = 0;  // lives_ended() when the inline pointers were read
   static constexpr size_t kInlineTweens = 3;
   TweenStep inline_[kInlineTweens];

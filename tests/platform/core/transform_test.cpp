@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/random.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 
@@ -64,6 +65,42 @@ TEST(WorldTransform, EveryChangeUpTheChainShowsInTheNextRead) {
     const Vec2 want = walked_position(c);
     EXPECT_NEAR(c->world_position().x, want.x, 1e-4f);
     EXPECT_NEAR(c->world_position().y, want.y, 1e-4f);
+  }
+}
+
+// Marking stops at a node none of whose children holds a cached world transform, so which nodes
+// were read between changes decides how far a change is marked: reads and changes of any node in
+// a seeded order must each give the freshly walked value.
+TEST(WorldTransform, ReadsAndChangesInAnyOrderGiveTheWalkedValues) {
+  eng::Scene scene;
+  std::vector<GameObject*> nodes{scene.create("root"), scene.create("other")};
+  eng::Random rng(7);
+  for (int i = 0; i < 14; ++i) nodes.push_back(scene.create(std::to_string(i), nodes[static_cast<size_t>(rng.range(0, static_cast<int>(nodes.size())))]));
+  const auto pick = [&] { return nodes[static_cast<size_t>(rng.range(0, static_cast<int>(nodes.size())))]; };
+  for (int step = 0; step < 2000; ++step) {
+    GameObject* o = pick();
+    switch (rng.range(0, 6)) {
+      case 0: o->transform().position = {rng.range(-5.0f, 5.0f), rng.range(-5.0f, 5.0f)}; break;
+      case 1: o->transform().scale = {rng.range(0.5f, 2.0f), rng.range(0.5f, 2.0f)}; break;
+      case 2: o->transform().rotation = rng.range(-180.0f, 180.0f); break;
+      case 3: o->set_world_position({rng.range(-5.0f, 5.0f), rng.range(-5.0f, 5.0f)}); break;
+      case 4: {
+        GameObject* to = pick();
+        if (to != o && !to->is_descendant_of(o)) o->set_parent(to);
+        break;
+      }
+      default: {
+        SCOPED_TRACE("step " + std::to_string(step));
+        const Vec2 want = walked_position(o);
+        ASSERT_NEAR(o->world_position().x, want.x, 1e-3f);
+        ASSERT_NEAR(o->world_position().y, want.y, 1e-3f);
+      }
+    }
+  }
+  for (GameObject* o : nodes) {
+    const Vec2 want = walked_position(o);
+    EXPECT_NEAR(o->world_position().x, want.x, 1e-3f) << o->name();
+    EXPECT_NEAR(o->world_position().y, want.y, 1e-3f) << o->name();
   }
 }
 
