@@ -324,24 +324,32 @@ void BM_BattleSim(benchmark::State& state) {
 }
 BENCHMARK(BM_BattleSim)->Arg(250)->Arg(500)->Arg(1000)->Iterations(kTimedFrames)->Unit(benchmark::kMillisecond);
 
+// One frame's drawing, in two functions of the same body so callgrind can collect the timed
+// frames alone (tools/perf/render_instructions.sh), without the warm-up's rasterisations.
+void draw_frame(eng::Renderer& r) {
+  r.begin_frame({0.16f, 0.18f, 0.12f, 1});
+  eng::World::render(r);
+  eng::ui_bridge::render(r);
+  r.end_frame();
+}
+[[gnu::noipa]] void warm_up_frame(eng::Renderer& r) { draw_frame(r); }
+[[gnu::noipa]] void render_frame(eng::Renderer& r) { draw_frame(r); }
+
 void BM_BattleRender(benchmark::State& state) {
   build(static_cast<int>(state.range(0)));
   auto r = eng::Renderer::create_offscreen(720, 1280);
   eng::Renderer::set_current(r.get());
   double sim_s = 0;
-  const auto draw = [&] {
+  const auto draw = [&](void (*render)(eng::Renderer&)) {
     const auto t0 = std::chrono::steady_clock::now();
     eng::Scene::main().frame(1.0 / 60);
     sim_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    r->begin_frame({0.16f, 0.18f, 0.12f, 1});
-    eng::World::render(*r);
-    eng::ui_bridge::render(*r);
-    r->end_frame();
+    render(*r);
   };
   // Two seconds drawn first, so the renderer's caches hold what the fight keeps drawing (the
   // build's frames drew nothing): the loop times the steady state, not the first frames'
   // rasterisations.
-  for (int i = 0; i < 120; ++i) draw();
+  for (int i = 0; i < 120; ++i) draw(warm_up_frame);
   std::vector<double> times, drawing;
   times.reserve(kTimedFrames);
   drawing.reserve(kTimedFrames);
@@ -351,7 +359,7 @@ void BM_BattleRender(benchmark::State& state) {
   for (auto _ : state) {
     const uint64_t a0 = g_allocs;
     const auto t0 = std::chrono::steady_clock::now();
-    draw();
+    draw(render_frame);
     const auto t1 = std::chrono::steady_clock::now();
     allocs += g_allocs - a0;
     const double frame = std::chrono::duration<double>(t1 - t0).count();

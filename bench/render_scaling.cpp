@@ -52,33 +52,43 @@ BENCHMARK(BM_Labels300Changing)->Unit(benchmark::kMillisecond);
 
 enum class Motion { Still, Moving, Turning };
 
-// N unit sprites of 28 x 28 (a soldier at battle zoom) over the screen, with a number label
-// under every fourth.
+const std::vector<std::string> kKinds = {"unit/ally_499", "unit/ally_500", "unit/ally_501", "unit/ally_502"};
+
+// Frame `frame` of N unit sprites of 28 x 28 (a soldier at battle zoom) over the screen, with a
+// number label under every fourth.
+void draw_sprites(eng::Renderer& r, int n, Motion motion, long frame) {
+  const eng::TextStyle style{.size = 18, .color = {1, 1, 1, 1}};
+  r.begin_frame(kClear);
+  const float shift = motion == Motion::Moving ? std::fmod(frame * 0.37f, 28.0f) : 0;
+  for (int i = 0; i < n; ++i) {
+    // A jittered grid so sprites overlap a little, as units in a crowd do.
+    const float x = std::fmod(i * 53.3f + shift, 700.0f);
+    const float y = std::fmod(i * 29.7f + (i / 13) * 7.1f, 1240.0f);
+    eng::SpriteDraw d;
+    if (motion == Motion::Turning) d.rotation = std::fmod(i * 11.0f + frame * 3.0f, 360.0f);
+    d.flip_x = i % 2;
+    r.draw_sprite(kKinds[i % kKinds.size()], {x, y, 28, 28}, d);
+    if (i % 4 == 0) r.draw_text(std::to_string(100 + i % 900), x + 2, y + 28, style);
+  }
+  r.end_frame();
+}
+
+// The first frame and the timed ones in functions of their own, so callgrind can collect the
+// timed frames alone (--toggle-collect='*timed_sprites*'), without the first frame's rasterisations.
+[[gnu::noipa]] void first_sprites(eng::Renderer& r, int n, Motion motion, long frame) {
+  draw_sprites(r, n, motion, frame);
+}
+[[gnu::noipa]] void timed_sprites(eng::Renderer& r, int n, Motion motion, long frame) {
+  draw_sprites(r, n, motion, frame);
+}
+
 void sprites(benchmark::State& state, Motion motion) {
   auto r = make_renderer();
   const int n = static_cast<int>(state.range(0));
-  const std::vector<std::string> kinds = {"unit/ally_499", "unit/ally_500", "unit/ally_501", "unit/ally_502"};
-  const eng::TextStyle style{.size = 18, .color = {1, 1, 1, 1}};
   long frame = 0;
-  auto draw = [&] {
-    r->begin_frame(kClear);
-    const float shift = motion == Motion::Moving ? std::fmod(frame * 0.37f, 28.0f) : 0;
-    for (int i = 0; i < n; ++i) {
-      // A jittered grid so sprites overlap a little, as units in a crowd do.
-      const float x = std::fmod(i * 53.3f + shift, 700.0f);
-      const float y = std::fmod(i * 29.7f + (i / 13) * 7.1f, 1240.0f);
-      eng::SpriteDraw d;
-      if (motion == Motion::Turning) d.rotation = std::fmod(i * 11.0f + frame * 3.0f, 360.0f);
-      d.flip_x = i % 2;
-      r->draw_sprite(kinds[i % kinds.size()], {x, y, 28, 28}, d);
-      if (i % 4 == 0) r->draw_text(std::to_string(100 + i % 900), x + 2, y + 28, style);
-    }
-    r->end_frame();
-    ++frame;
-  };
-  draw();
+  first_sprites(*r, n, motion, frame++);
   bench::FloorTimer timer;
-  for (auto _ : state) draw();
+  for (auto _ : state) timed_sprites(*r, n, motion, frame++);
   timer.report(state);
   state.counters["sprite_rasters"] = r->stats().sprite_rasters;
 }
