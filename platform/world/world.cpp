@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,12 +32,18 @@ struct DrawItem {
   SpriteDraw opts;
 };
 
+// An item's place in the draw order and its index.
+struct SortKey {
+  uint64_t hi, lo;
+  uint32_t item;
+};
+
 struct DrawState {
   uint64_t serial = 0;
   std::vector<SpriteRenderer*> sprites;
   std::vector<ParticleEmitter*> emitters;
   std::vector<DrawItem> items;
-  std::vector<uint32_t> order;
+  std::vector<SortKey> order;
   size_t drawn = 0, culled = 0;
 };
 
@@ -168,19 +175,21 @@ void WorldDraw::render(Renderer& r) {
     }
   }
 
+  // Sorted by (order, serial, sub) packed into two words beside each item's index, so the sort
+  // compares integers it holds instead of reaching into the items.
   st.order.resize(st.items.size());
-  for (uint32_t i = 0; i < st.order.size(); ++i) st.order[i] = i;
-  std::sort(st.order.begin(), st.order.end(), [&](uint32_t a, uint32_t b) {
-    const DrawItem& x = st.items[a];
-    const DrawItem& y = st.items[b];
-    if (x.order != y.order) return x.order < y.order;
-    if (x.serial != y.serial) return x.serial < y.serial;
-    return x.sub < y.sub;
+  for (uint32_t i = 0; i < st.order.size(); ++i) {
+    const DrawItem& it = st.items[i];
+    const uint64_t order = uint32_t(it.order) ^ 0x80000000u;  // ints in unsigned order
+    st.order[i] = {(order << 32) | (it.serial >> 32), (it.serial << 32) | it.sub, i};
+  }
+  std::sort(st.order.begin(), st.order.end(), [](const SortKey& x, const SortKey& y) {
+    return x.hi != y.hi ? x.hi < y.hi : x.lo < y.lo;
   });
 
   r.push_clip(vp);
-  for (uint32_t i : st.order) {
-    const DrawItem& it = st.items[i];
+  for (const SortKey& k : st.order) {
+    const DrawItem& it = st.items[k.item];
     r.draw_sprite(*it.sprite, it.px, it.opts, *it.keep);
   }
   r.pop_clip();
