@@ -29,7 +29,11 @@ namespace {
 
 Renderer* g_current = nullptr;
 
-Uint8 to_byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+// Rounded half away from zero, as lround does: the float's sum with 0.5 is exact in a double, so
+// truncating it rounds every value the same, without lround's library call.
+Uint8 to_byte(float v) {
+  return static_cast<Uint8>(static_cast<int>(static_cast<double>(std::clamp(v, 0.0f, 1.0f) * 255.0f) + 0.5));
+}
 
 uint32_t argb_of(Color c) {
   return (uint32_t(to_byte(c.a)) << 24) | (uint32_t(to_byte(c.r)) << 16) | (uint32_t(to_byte(c.g)) << 8) | to_byte(c.b);
