@@ -188,7 +188,7 @@ __attribute__((target("avx2"))) inline __m256i blend_oct(__m256i src, __m256i ds
 // A whole run eight pixels at a time; its last one to seven pixels (or a run shorter than eight)
 // go through a lane mask, so nothing past the run is read or written.
 template <SourceKind Kind, bool Add, bool Reversed>
-__attribute__((target("avx2"))) int draw_octs(const uint32_t* sp, uint32_t* d, int n, uint32_t mod, uint32_t solid) {
+__attribute__((target("avx2"))) inline int draw_octs(const uint32_t* sp, uint32_t* d, int n, uint32_t mod, uint32_t solid) {
   const __m256i zero = _mm256_setzero_si256();
   const __m256i m = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(mod)), zero);
   const __m256i reverse = _mm256_set_epi32(0, 1, 2, 3, 4, 5, 6, 7);
@@ -298,61 +298,107 @@ inline void draw_run(const uint32_t* sp, uint32_t* d, int n, const Mod& m) {
     blend_run<Kind, Add>(sp + done, 1, d + done, n - done, m);
 }
 
-// Everything the loop reads is a local, so the stores into the output and the calls into the
-// vector paths make the compiler reload nothing.
-template <SourceKind Kind, bool Add, bool Flip, BlendKernel K>
-[[gnu::always_inline]] inline void rows_body(const Spans& spans, const uint32_t* img, int src_pitch, const SDL_Rect& s,
-                                             uint8_t* base, int pitch, int dx, int dy, const SDL_Rect& a, uint32_t mod) {
-  const Mod m = mod_of(Kind, mod);
-  const Spans::Run* const runs = spans.runs.data();
-  const uint32_t* const rows = spans.rows.data();
-  const auto* const pixels = reinterpret_cast<const uint8_t*>(img);
-  // The source columns that land inside `a`.
-  const int sx0 = Flip ? s.x + s.w - (a.x + a.w - dx) : s.x + (a.x - dx);
-  const int sx1 = sx0 + a.w;
-  // Source column c lands on column c + shift, or, flipped, on shift - c.
-  const int shift = Flip ? dx + s.x + s.w - 1 : dx - s.x;
-  const int y_end = a.y + a.h;
-  const int ahead_bytes = a.w * 4;
-  for (int y = a.y; y < y_end; ++y) {
-    const int sy = s.y + y - dy;
-    const auto* in = reinterpret_cast<const uint32_t*>(pixels + sy * src_pitch);
-    auto* row = reinterpret_cast<uint32_t*>(base + y * pitch);
-    // The output is larger than the cache: ask for the rows ahead before they are blended.
-    if (y + 2 < y_end) {
-      const uint8_t* ahead = base + (y + 2) * pitch + a.x * 4;
-      for (int b = 0; b < ahead_bytes; b += 64) __builtin_prefetch(ahead + b, 1);
-    }
-    for (uint32_t k = rows[sy], end = rows[sy + 1]; k < end; ++k) {
-      const Spans::Run run = runs[k];
-      const int lo = std::max<int>(run.x, sx0), hi = std::min<int>(run.x + run.n, sx1);
-      if (lo >= hi) {
-        if (run.x >= sx1) break;
-        continue;
-      }
-      // Flipped, the run is walked backwards.
-      if constexpr (!Flip)
-        draw_run<Kind, Add, false, K>(in + lo, row + shift + lo, hi - lo, m);
-      else
-        draw_run<Kind, Add, true, K>(in + hi - 1, row + shift - (hi - 1), hi - lo, m);
-    }
+// Where the rows of one draw read and write. Everything the loops read is a local copy, so the
+// stores into the output and the calls into the vector paths make the compiler reload nothing.
+struct RowPlan {
+  const uint8_t* pixels;
+  uint8_t* base;
+  int src_pitch, pitch;
+  int sx0, sx1;  // the source columns that land inside `a`
+  int shift;     // source column c lands on column c + shift, or, flipped, on shift - c
+  int sy0;       // the source row of output row a.y
+  int x0, y0, y_end, ahead_bytes;
+};
+
+template <bool Flip>
+[[gnu::always_inline]] inline RowPlan plan_rows(const uint32_t* img, int src_pitch, const SDL_Rect& s, uint8_t* base,
+                                                int pitch, int dx, int dy, const SDL_Rect& a) {
+  RowPlan p;
+  p.pixels = reinterpret_cast<const uint8_t*>(img);
+  p.base = base;
+  p.src_pitch = src_pitch;
+  p.pitch = pitch;
+  p.sx0 = Flip ? s.x + s.w - (a.x + a.w - dx) : s.x + (a.x - dx);
+  p.sx1 = p.sx0 + a.w;
+  p.shift = Flip ? dx + s.x + s.w - 1 : dx - s.x;
+  p.sy0 = s.y + a.y - dy;
+  p.x0 = a.x;
+  p.y0 = a.y;
+  p.y_end = a.y + a.h;
+  p.ahead_bytes = a.w * 4;
+  return p;
+}
+
+// The output is larger than the cache, and so are the many rasters a frame draws: asks for the
+// rows two ahead of output row y (source row sy) before they are blended.
+template <SourceKind Kind>
+[[gnu::always_inline]] inline void prefetch_ahead(const RowPlan& p, int y, int sy) {
+  if (y + 2 >= p.y_end) return;
+  const uint8_t* ahead = p.base + (y + 2) * p.pitch + p.x0 * 4;
+  const uint8_t* src_ahead = p.pixels + (sy + 2) * p.src_pitch + p.sx0 * 4;
+  for (int b = 0; b < p.ahead_bytes; b += 64) {
+    __builtin_prefetch(ahead + b, 1);
+    // A text's glyphs are few and small, so they stay cached.
+    if constexpr (Kind != SourceKind::Mask) __builtin_prefetch(src_ahead + b, 0);
   }
 }
 
 template <SourceKind Kind, bool Add, bool Flip, BlendKernel K>
 void draw_rows(const Spans& spans, const uint32_t* img, int src_pitch, const SDL_Rect& s, uint8_t* base, int pitch,
                int dx, int dy, const SDL_Rect& a, uint32_t mod) {
-  rows_body<Kind, Add, Flip, K>(spans, img, src_pitch, s, base, pitch, dx, dy, a, mod);
+  const Mod m = mod_of(Kind, mod);
+  const Spans::Run* const runs = spans.runs.data();
+  const uint32_t* const rows = spans.rows.data();
+  const RowPlan p = plan_rows<Flip>(img, src_pitch, s, base, pitch, dx, dy, a);
+  for (int y = p.y0, sy = p.sy0; y < p.y_end; ++y, ++sy) {
+    const auto* in = reinterpret_cast<const uint32_t*>(p.pixels + sy * p.src_pitch);
+    auto* row = reinterpret_cast<uint32_t*>(p.base + y * p.pitch);
+    prefetch_ahead<Kind>(p, y, sy);
+    for (uint32_t k = rows[sy], end = rows[sy + 1]; k < end; ++k) {
+      const Spans::Run run = runs[k];
+      const int lo = std::max<int>(run.x, p.sx0), hi = std::min<int>(run.x + run.n, p.sx1);
+      if (lo >= hi) {
+        if (run.x >= p.sx1) break;
+        continue;
+      }
+      // Flipped, the run is walked backwards.
+      if constexpr (!Flip)
+        draw_run<Kind, Add, false, K>(in + lo, row + p.shift + lo, hi - lo, m);
+      else
+        draw_run<Kind, Add, true, K>(in + hi - 1, row + p.shift - (hi - 1), hi - lo, m);
+    }
+  }
 }
 
 #if defined(GAME_RENDER_AVX2)
-// The rows built for AVX2 as a whole, so each run's eights are inlined into the row loop: a glyph's
-// or a small sprite's short runs pay no call and no change of vector width between runs.
+// The same rows built for AVX2 as a whole, each run's eights inlined into the row loop (called
+// from a loop not built for AVX2 they could not be): a glyph's or a sprite's runs pay no call, and
+// the constants of the blend are set once a draw, not once a run.
 template <SourceKind Kind, bool Add, bool Flip>
 __attribute__((target("avx2"), flatten)) void draw_rows_avx2(const Spans& spans, const uint32_t* img, int src_pitch,
                                                     const SDL_Rect& s, uint8_t* base, int pitch, int dx, int dy,
                                                     const SDL_Rect& a, uint32_t mod) {
-  rows_body<Kind, Add, Flip, BlendKernel::Avx2>(spans, img, src_pitch, s, base, pitch, dx, dy, a, mod);
+  const Mod m = mod_of(Kind, mod);
+  const Spans::Run* const runs = spans.runs.data();
+  const uint32_t* const rows = spans.rows.data();
+  const RowPlan p = plan_rows<Flip>(img, src_pitch, s, base, pitch, dx, dy, a);
+  for (int y = p.y0, sy = p.sy0; y < p.y_end; ++y, ++sy) {
+    const auto* in = reinterpret_cast<const uint32_t*>(p.pixels + sy * p.src_pitch);
+    auto* row = reinterpret_cast<uint32_t*>(p.base + y * p.pitch);
+    prefetch_ahead<Kind>(p, y, sy);
+    for (uint32_t k = rows[sy], end = rows[sy + 1]; k < end; ++k) {
+      const Spans::Run run = runs[k];
+      const int lo = std::max<int>(run.x, p.sx0), hi = std::min<int>(run.x + run.n, p.sx1);
+      if (lo >= hi) {
+        if (run.x >= p.sx1) break;
+        continue;
+      }
+      if constexpr (!Flip)
+        draw_octs<Kind, Add, false>(in + lo, row + p.shift + lo, hi - lo, m.argb, m.solid);
+      else
+        draw_octs<Kind, Add, true>(in + hi - 1, row + p.shift - (hi - 1), hi - lo, m.argb, m.solid);
+    }
+  }
 }
 #endif
 
