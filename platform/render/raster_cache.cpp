@@ -62,6 +62,7 @@ std::string& sized_key(std::string& key, const std::string& sprite, const char* 
 }  // namespace
 
 int cached_turn(int w, int h, float rotation) {
+  if (rotation == 0) return 0;  // most draws: no step to pick
   const int step = angle_step(std::max(w, h));
   return ((static_cast<int>(std::lround(rotation / static_cast<float>(step))) * step % kAngleSteps) + kAngleSteps) %
          kAngleSteps;
