@@ -185,12 +185,57 @@ __attribute__((target("avx2"))) inline __m256i blend_oct(__m256i src, __m256i ds
   return Add ? _mm256_adds_epu8(dst, out) : out;
 }
 
+// A mask's colour for mask_oct: its channels unpacked with 255 for alpha, and its alpha.
+struct MaskMod {
+  __m256i c, ma;
+  bool opaque;
+};
+
+__attribute__((target("avx2"))) inline MaskMod mask_mod_of(uint32_t argb) {
+  const __m256i m = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(argb)), _mm256_setzero_si256());
+  return {_mm256_or_si256(_mm256_and_si256(m, _mm256_set1_epi64x(0x0000FFFFFFFFFFFFll)),
+                          _mm256_set1_epi64x(0x00FF000000000000ll)),
+          _mm256_set1_epi16(static_cast<short>(argb >> 24)), (argb >> 24) == 255};
+}
+
+// Four pixels of a mask (each one's coverage in its four 16-bit lanes) over their destination.
+__attribute__((target("avx2"))) inline __m256i mask_two(__m256i a, __m256i d, const MaskMod& m) {
+  if (!m.opaque) a = div255_8(_mm256_mullo_epi16(a, m.ma));
+  return _mm256_add_epi16(div255_8(_mm256_mullo_epi16(m.c, a)),
+                          div255_8(_mm256_mullo_epi16(d, _mm256_sub_epi16(_mm256_set1_epi16(255), a))));
+}
+
+// blend_oct of a mask, source-over: only the mask's alpha counts, and the colour times 255 / 255
+// is the colour, so only the alpha is multiplied (and not at all in an opaque colour). The same
+// bytes as blend_oct, in a third fewer steps.
+__attribute__((target("avx2"))) inline __m256i mask_oct(__m256i src, __m256i dst, const MaskMod& m) {
+  // Each pixel's alpha spread over its four lanes, for the pixels unpacklo and unpackhi take.
+  const __m256i lo_alpha = _mm256_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1, 3, -1, 3, -1, 3,
+                                            -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1);
+  const __m256i hi_alpha = _mm256_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1, 11, -1,
+                                            11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1);
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i lo = mask_two(_mm256_shuffle_epi8(src, lo_alpha), _mm256_unpacklo_epi8(dst, zero), m);
+  const __m256i hi = mask_two(_mm256_shuffle_epi8(src, hi_alpha), _mm256_unpackhi_epi8(dst, zero), m);
+  return _mm256_packus_epi16(lo, hi);
+}
+
+// Eight pixels of any kind blended onto their destination.
+template <SourceKind Kind, bool Add>
+__attribute__((target("avx2"))) inline __m256i blend_any(__m256i src, __m256i dst, __m256i m, const MaskMod& mm) {
+  if constexpr (Kind == SourceKind::Mask && !Add)
+    return mask_oct(src, dst, mm);
+  else
+    return blend_oct<Kind, Add>(src, dst, m);
+}
+
 // A whole run eight pixels at a time; its last one to seven pixels (or a run shorter than eight)
 // go through a lane mask, so nothing past the run is read or written.
 template <SourceKind Kind, bool Add, bool Reversed>
 __attribute__((target("avx2"))) int draw_octs(const uint32_t* sp, uint32_t* d, int n, uint32_t mod, uint32_t solid) {
   const __m256i zero = _mm256_setzero_si256();
   const __m256i m = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(mod)), zero);
+  const MaskMod mm = mask_mod_of(mod);
   const __m256i reverse = _mm256_set_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
   const __m256i solid_v = _mm256_set1_epi32(static_cast<int>(solid));
@@ -208,7 +253,7 @@ __attribute__((target("avx2"))) int draw_octs(const uint32_t* sp, uint32_t* d, i
       }
     }
     const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + x));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), blend_oct<Kind, Add>(src, dst, m));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), blend_any<Kind, Add>(src, dst, m, mm));
   }
   const int left = n - x;
   if (left <= 0) return x;
@@ -233,7 +278,7 @@ __attribute__((target("avx2"))) int draw_octs(const uint32_t* sp, uint32_t* d, i
       return n;
     }
   }
-  _mm256_maskstore_epi32(out, lanes, blend_oct<Kind, Add>(src, _mm256_maskload_epi32(out, lanes), m));
+  _mm256_maskstore_epi32(out, lanes, blend_any<Kind, Add>(src, _mm256_maskload_epi32(out, lanes), m, mm));
   return n;
 }
 #endif
