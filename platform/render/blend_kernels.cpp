@@ -401,6 +401,65 @@ __attribute__((target("avx2"), flatten)) void draw_rows_avx2(const Spans& spans,
 }
 #endif
 
+// Each layer in turn, as blend_rows draws it.
+void mask_layers_each(const MaskLayer* layers, size_t n, uint32_t* base, int base_pitch, const SDL_Rect& a) {
+  for (size_t i = 0; i < n; ++i) {
+    const MaskLayer& l = layers[i];
+    const int x0 = std::max(l.x, a.x), y0 = std::max(l.y, a.y);
+    const int x1 = std::min(l.x + l.w, a.x + a.w), y1 = std::min(l.y + l.h, a.y + a.h);
+    if (x1 <= x0 || y1 <= y0) continue;
+    blend_rows(*l.spans, l.pixels, l.pitch, {0, 0, l.w, l.h}, base, base_pitch, l.x, l.y, {x0, y0, x1 - x0, y1 - y0},
+               false, SourceKind::Mask, false, l.argb);
+  }
+}
+
+#if defined(GAME_RENDER_AVX2)
+// One mask's covered runs inside `a`, source-over, eight pixels at a time and the last few through a
+// lane mask: what blend_rows does for a mask, with its colour worked out once for the whole mask,
+// only the rows that have runs visited (a glyph's raster is as high as its font's line), and no
+// rows fetched ahead (a text's copies land on rows the copy before it left in the cache).
+template <bool Opaque>
+__attribute__((target("avx2"))) void mask_layer_avx2(const MaskLayer& l, uint8_t* base, int pitch, const SDL_Rect& a) {
+  const uint32_t* const rows = l.spans->rows.data();
+  const Spans::Run* const runs = l.spans->runs.data();
+  int sy0 = std::max(a.y - l.y, 0), sy1 = std::min(a.y + a.h - l.y, l.h);
+  while (sy0 < sy1 && rows[sy0] == rows[sy0 + 1]) ++sy0;
+  while (sy1 > sy0 && rows[sy1 - 1] == rows[sy1]) --sy1;
+  // The source columns inside `a`.
+  const int sx0 = std::max(a.x - l.x, 0), sx1 = std::min(a.x + a.w - l.x, l.w);
+  MaskMod m = mask_mod_of(l.argb);
+  m.opaque = Opaque;
+  const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m256i iota = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const auto* const src_base = reinterpret_cast<const uint8_t*>(l.pixels);
+  for (int sy = sy0; sy < sy1; ++sy) {
+    const auto* in = reinterpret_cast<const uint32_t*>(src_base + sy * l.pitch);
+    uint32_t* const out = reinterpret_cast<uint32_t*>(base + (l.y + sy) * pitch) + l.x;
+    for (uint32_t k = rows[sy], end = rows[sy + 1]; k < end; ++k) {
+      const int lo = std::max<int>(runs[k].x, sx0), hi = std::min<int>(runs[k].x + runs[k].n, sx1);
+      if (lo >= hi) {
+        if (runs[k].x >= sx1) break;
+        continue;
+      }
+      int x = lo;
+      for (; x + 8 <= hi; x += 8) {
+        const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x));
+        if (_mm256_testz_si256(src, alpha)) continue;
+        auto* at = reinterpret_cast<__m256i*>(out + x);
+        _mm256_storeu_si256(at, mask_oct(src, _mm256_loadu_si256(at), m));
+      }
+      if (x < hi) {
+        const __m256i lanes = _mm256_cmpgt_epi32(_mm256_set1_epi32(hi - x), iota);
+        const __m256i src = _mm256_maskload_epi32(reinterpret_cast<const int*>(in + x), lanes);
+        if (_mm256_testz_si256(src, alpha)) continue;
+        int* const at = reinterpret_cast<int*>(out + x);
+        _mm256_maskstore_epi32(at, lanes, mask_oct(src, _mm256_maskload_epi32(at, lanes), m));
+      }
+    }
+  }
+}
+#endif
+
 // Every choice of kernel, source kind and the two flags (added; reversed or flipped) as one index
 // into the tables of instantiations below, so a draw picks its loop with one look-up.
 constexpr size_t kChoices = 3 * 3 * 2 * 2;
@@ -535,6 +594,24 @@ void blend_rows(const Spans& spans, const uint32_t* pixels, int pitch, const SDL
                 uint32_t mod) {
   kRows[choice(blend_kernel(), kind, add, flip)](spans, pixels, pitch, s, reinterpret_cast<uint8_t*>(base), base_pitch,
                                                  dx, dy, a, mod);
+}
+
+void blend_mask_layers(const MaskLayer* layers, size_t n, uint32_t* base, int base_pitch, const SDL_Rect& a) {
+#if defined(GAME_RENDER_AVX2)
+  if (blend_kernel() == BlendKernel::Avx2) {
+    auto* const bytes = reinterpret_cast<uint8_t*>(base);
+    for (size_t i = 0; i < n; ++i) {
+      const MaskLayer& l = layers[i];
+      if ((l.argb >> 24) == 0 || l.x >= a.x + a.w || l.y >= a.y + a.h || l.x + l.w <= a.x || l.y + l.h <= a.y) continue;
+      if ((l.argb >> 24) == 255)
+        mask_layer_avx2<true>(l, bytes, base_pitch, a);
+      else
+        mask_layer_avx2<false>(l, bytes, base_pitch, a);
+    }
+    return;
+  }
+#endif
+  mask_layers_each(layers, n, base, base_pitch, a);
 }
 
 void fill_rows(uint32_t* base, int base_pitch, const SDL_Rect& a, uint32_t argb, BlendOp op) {

@@ -560,17 +560,31 @@ class SdlRenderer final : public Renderer {
                a, flip, kind, op == BlendOp::Add, (ma << 24) | (mr << 16) | (mg << 8) | mb);
   }
 
-  // The nine copies, each as draw_text draws it, the text's glyphs looked up once for all of them.
+  // The nine copies, each as draw_text draws it, the text's glyphs looked up once for all of them,
+  // blended in one walk over the pixels they cover.
   void draw_copies(const std::string& utf8, float x, float y, const TextStyle& style, Color rim, float offset) {
     if (clipped_out_ || utf8.empty()) return;
     const bool glyphs = TextCache::is_glyph_text(utf8);
     bool laid_out = false;
+    Raster* whole = nullptr;
     const auto size = static_cast<float>(style.size);
+    const SDL_Rect& clip = current_clip();
+    copy_layers_.clear();
+    const auto add = [&](Raster& r, int dx, int dy, uint32_t argb) {
+      SDL_Rect a;
+      if (!r.surface || !intersect({dx, dy, r.w, r.h}, clip, a)) return;
+      covered(a);
+      if ((argb >> 24) == 0) return;  // counted, as a draw of it is, but it blends to nothing
+      copy_layers_.push_back(
+          {&r.runs(), static_cast<const uint32_t*>(r.surface->pixels), r.surface->pitch, dx, dy, r.w, r.h, argb});
+    };
     const auto copy = [&](float cx, float cy, Color c, uint32_t argb) {
-      if (c.a <= 0 || !may_touch({cx, cy, std::numeric_limits<float>::infinity(), 2.0f * size}, size / 2.0f + 2)) return;
+      if (c.a <= 0 || !may_touch({cx, cy, std::numeric_limits<float>::infinity(), 2.0f * size}, size / 2.0f + 2))
+        return;
       const int ix = static_cast<int>(std::lround(cx)), iy = static_cast<int>(std::lround(cy));
       if (!glyphs) {
-        if (Raster* t = texts_.text(utf8, style)) draw_raster(*t, ix, iy, c);
+        if (!whole) whole = texts_.text(utf8, style);
+        if (whole) add(*whole, ix, iy, argb);
         return;
       }
       if (!laid_out) {
@@ -579,19 +593,14 @@ class SdlRenderer final : public Renderer {
         if (const FontAt font = open_font(style.font, style.size, style.bold))
           texts_.lay_out_glyphs(font, utf8, [&](Raster& g, int pen) { copy_glyphs_.push_back({&g, pen}); });
       }
-      // As draw_raster blits each glyph, the colour's bytes worked out once.
-      const SDL_Rect& clip = current_clip();
-      for (const auto& [g, pen] : copy_glyphs_) {
-        SDL_Rect a;
-        if (!g->surface || !intersect({ix + pen, iy, g->w, g->h}, clip, a)) continue;
-        covered(a);
-        flush_sdl();
-        blit_in(*g, {0, 0, g->w, g->h}, ix + pen, iy, a, argb, BlendOp::Over, false);
-      }
+      for (const auto& [g, pen] : copy_glyphs_) add(*g, ix + pen, iy, argb);
     };
     const uint32_t rim_argb = argb_of(rim), text_argb = argb_of(style.color);
     for (const auto& k : kOutlineRing) copy(x + k[0] * offset, y + k[1] * offset, rim, rim_argb);
     copy(x, y, style.color, text_argb);
+    if (copy_layers_.empty()) return;
+    flush_sdl();
+    blend_mask_layers(copy_layers_.data(), copy_layers_.size(), pixels(), surface_->pitch, clip);
   }
 
   // An outlined text's picture with its layers' origin at (x, y): the raster, then each stacked
@@ -878,6 +887,7 @@ class SdlRenderer final : public Renderer {
   std::string outlined_key_;  // kept between draws, so a look-up allocates nothing
   std::vector<OutlinedLayer> outlined_layers_;
   std::vector<std::pair<Raster*, int>> copy_glyphs_;  // a text's glyphs and pens, for its nine copies
+  std::vector<MaskLayer> copy_layers_;  // the nine copies' masks, in draw order
   int outlined_made_ = 0;
   int outlined_credit_ = kOutlinedCreditMax;
   std::vector<uint64_t> outlined_seen_ = std::vector<uint64_t>(4096, 0);  // key hashes drawn once
