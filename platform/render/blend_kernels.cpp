@@ -458,6 +458,43 @@ __attribute__((target("avx2"))) void mask_layer_avx2(const MaskLayer& l, uint8_t
     }
   }
 }
+
+const std::vector<Spans::Block>& mask_blocks(const Spans& spans) {
+  if (!spans.blocks_made) {
+    for (size_t y = 0; y + 1 < spans.rows.size(); ++y)
+      for (uint32_t k = spans.rows[y]; k < spans.rows[y + 1]; ++k) {
+        const Spans::Run r = spans.runs[k];
+        for (int x = r.x; x < r.x + r.n; x += 8)
+          spans.blocks.push_back({uint16_t(x), uint16_t(y), uint16_t(std::min(8, r.x + r.n - x))});
+      }
+    spans.blocks_made = true;
+  }
+  return spans.blocks;
+}
+
+// A mask wholly inside the clip: its eights one after another, the same pixels and bytes as its runs.
+template <bool Opaque>
+__attribute__((target("avx2"))) void mask_blocks_avx2(const MaskLayer& l, uint8_t* base, int pitch) {
+  MaskMod m = mask_mod_of(l.argb);
+  m.opaque = Opaque;
+  const __m256i iota = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const auto* const src = reinterpret_cast<const uint8_t*>(l.pixels);
+  uint8_t* const dst = base + l.y * pitch + l.x * 4;
+  for (const Spans::Block& b : mask_blocks(*l.spans)) {
+    const auto* in = reinterpret_cast<const uint32_t*>(src + b.y * l.pitch) + b.x;
+    auto* out = reinterpret_cast<uint32_t*>(dst + b.y * pitch) + b.x;
+    if (b.n == 8) {
+      auto* at = reinterpret_cast<__m256i*>(out);
+      _mm256_storeu_si256(at, mask_oct(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in)), _mm256_loadu_si256(at), m));
+    } else {
+      const __m256i lanes = _mm256_cmpgt_epi32(_mm256_set1_epi32(b.n), iota);
+      int* const at = reinterpret_cast<int*>(out);
+      _mm256_maskstore_epi32(at, lanes,
+                             mask_oct(_mm256_maskload_epi32(reinterpret_cast<const int*>(in), lanes),
+                                      _mm256_maskload_epi32(at, lanes), m));
+    }
+  }
+}
 #endif
 
 // Every choice of kernel, source kind and the two flags (added; reversed or flipped) as one index
@@ -603,7 +640,13 @@ void blend_mask_layers(const MaskLayer* layers, size_t n, uint32_t* base, int ba
     for (size_t i = 0; i < n; ++i) {
       const MaskLayer& l = layers[i];
       if ((l.argb >> 24) == 0 || l.x >= a.x + a.w || l.y >= a.y + a.h || l.x + l.w <= a.x || l.y + l.h <= a.y) continue;
-      if ((l.argb >> 24) == 255)
+      const bool inside = l.x >= a.x && l.y >= a.y && l.x + l.w <= a.x + a.w && l.y + l.h <= a.y + a.h;
+      const bool opaque = (l.argb >> 24) == 255;
+      if (inside && opaque)
+        mask_blocks_avx2<true>(l, bytes, base_pitch);
+      else if (inside)
+        mask_blocks_avx2<false>(l, bytes, base_pitch);
+      else if (opaque)
         mask_layer_avx2<true>(l, bytes, base_pitch, a);
       else
         mask_layer_avx2<false>(l, bytes, base_pitch, a);

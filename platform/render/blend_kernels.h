@@ -35,6 +35,13 @@ struct Spans {
   };
   std::vector<uint32_t> rows;  // row y's runs are runs[rows[y]] .. runs[rows[y + 1]]
   std::vector<Run> runs;
+  // A mask's runs cut into eights (a run's last piece shorter) in one list, made on its first draw
+  // by blend_mask_layers: what a mask wholly inside the clip walks, with no rows or runs to step.
+  struct Block {
+    uint16_t x, y, n;
+  };
+  mutable std::vector<Block> blocks;
+  mutable bool blocks_made = false;
 };
 
 // The runs of a w x h ARGB8888 picture whose rows are `pitch` bytes apart.
