@@ -485,7 +485,8 @@ __attribute__((target("avx2"))) void mask_blocks_avx2(const MaskLayer& l, uint8_
     auto* out = reinterpret_cast<uint32_t*>(dst + b.y * pitch) + b.x;
     if (b.n == 8) {
       auto* at = reinterpret_cast<__m256i*>(out);
-      _mm256_storeu_si256(at, mask_oct(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in)), _mm256_loadu_si256(at), m));
+      const __m256i from = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in));
+      _mm256_storeu_si256(at, mask_oct(from, _mm256_loadu_si256(at), m));
     } else {
       const __m256i lanes = _mm256_cmpgt_epi32(_mm256_set1_epi32(b.n), iota);
       int* const at = reinterpret_cast<int*>(out);
