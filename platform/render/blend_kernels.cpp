@@ -185,12 +185,57 @@ __attribute__((target("avx2"))) inline __m256i blend_oct(__m256i src, __m256i ds
   return Add ? _mm256_adds_epu8(dst, out) : out;
 }
 
+// A mask's colour for mask_oct: its channels unpacked with 255 for alpha, and its alpha.
+struct MaskMod {
+  __m256i c, ma;
+  bool opaque;
+};
+
+__attribute__((target("avx2"))) inline MaskMod mask_mod_of(uint32_t argb) {
+  const __m256i m = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(argb)), _mm256_setzero_si256());
+  return {_mm256_or_si256(_mm256_and_si256(m, _mm256_set1_epi64x(0x0000FFFFFFFFFFFFll)),
+                          _mm256_set1_epi64x(0x00FF000000000000ll)),
+          _mm256_set1_epi16(static_cast<short>(argb >> 24)), (argb >> 24) == 255};
+}
+
+// Four pixels of a mask (each one's coverage in its four 16-bit lanes) over their destination.
+__attribute__((target("avx2"))) inline __m256i mask_two(__m256i a, __m256i d, const MaskMod& m) {
+  if (!m.opaque) a = div255_8(_mm256_mullo_epi16(a, m.ma));
+  return _mm256_add_epi16(div255_8(_mm256_mullo_epi16(m.c, a)),
+                          div255_8(_mm256_mullo_epi16(d, _mm256_sub_epi16(_mm256_set1_epi16(255), a))));
+}
+
+// blend_oct of a mask, source-over: only the mask's alpha counts, and the colour times 255 / 255
+// is the colour, so only the alpha is multiplied (and not at all in an opaque colour). The same
+// bytes as blend_oct, in a third fewer steps.
+__attribute__((target("avx2"))) inline __m256i mask_oct(__m256i src, __m256i dst, const MaskMod& m) {
+  // Each pixel's alpha spread over its four lanes, for the pixels unpacklo and unpackhi take.
+  const __m256i lo_alpha = _mm256_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1, 3, -1, 3, -1, 3,
+                                            -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1);
+  const __m256i hi_alpha = _mm256_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1, 11, -1,
+                                            11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1);
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i lo = mask_two(_mm256_shuffle_epi8(src, lo_alpha), _mm256_unpacklo_epi8(dst, zero), m);
+  const __m256i hi = mask_two(_mm256_shuffle_epi8(src, hi_alpha), _mm256_unpackhi_epi8(dst, zero), m);
+  return _mm256_packus_epi16(lo, hi);
+}
+
+// Eight pixels of any kind blended onto their destination.
+template <SourceKind Kind, bool Add>
+__attribute__((target("avx2"))) inline __m256i blend_any(__m256i src, __m256i dst, __m256i m, const MaskMod& mm) {
+  if constexpr (Kind == SourceKind::Mask && !Add)
+    return mask_oct(src, dst, mm);
+  else
+    return blend_oct<Kind, Add>(src, dst, m);
+}
+
 // A whole run eight pixels at a time; its last one to seven pixels (or a run shorter than eight)
 // go through a lane mask, so nothing past the run is read or written.
 template <SourceKind Kind, bool Add, bool Reversed>
 __attribute__((target("avx2"))) inline int draw_octs(const uint32_t* sp, uint32_t* d, int n, uint32_t mod, uint32_t solid) {
   const __m256i zero = _mm256_setzero_si256();
   const __m256i m = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(mod)), zero);
+  const MaskMod mm = mask_mod_of(mod);
   const __m256i reverse = _mm256_set_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
   const __m256i solid_v = _mm256_set1_epi32(static_cast<int>(solid));
@@ -208,7 +253,7 @@ __attribute__((target("avx2"))) inline int draw_octs(const uint32_t* sp, uint32_
       }
     }
     const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + x));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), blend_oct<Kind, Add>(src, dst, m));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), blend_any<Kind, Add>(src, dst, m, mm));
   }
   const int left = n - x;
   if (left <= 0) return x;
@@ -233,7 +278,7 @@ __attribute__((target("avx2"))) inline int draw_octs(const uint32_t* sp, uint32_
       return n;
     }
   }
-  _mm256_maskstore_epi32(out, lanes, blend_oct<Kind, Add>(src, _mm256_maskload_epi32(out, lanes), m));
+  _mm256_maskstore_epi32(out, lanes, blend_any<Kind, Add>(src, _mm256_maskload_epi32(out, lanes), m, mm));
   return n;
 }
 #endif
@@ -402,6 +447,103 @@ __attribute__((target("avx2"), flatten)) void draw_rows_avx2(const Spans& spans,
 }
 #endif
 
+// Each layer in turn, as blend_rows draws it.
+void mask_layers_each(const MaskLayer* layers, size_t n, uint32_t* base, int base_pitch, const SDL_Rect& a) {
+  for (size_t i = 0; i < n; ++i) {
+    const MaskLayer& l = layers[i];
+    const int x0 = std::max(l.x, a.x), y0 = std::max(l.y, a.y);
+    const int x1 = std::min(l.x + l.w, a.x + a.w), y1 = std::min(l.y + l.h, a.y + a.h);
+    if (x1 <= x0 || y1 <= y0) continue;
+    blend_rows(*l.spans, l.pixels, l.pitch, {0, 0, l.w, l.h}, base, base_pitch, l.x, l.y, {x0, y0, x1 - x0, y1 - y0},
+               false, SourceKind::Mask, false, l.argb);
+  }
+}
+
+#if defined(GAME_RENDER_AVX2)
+// One mask's covered runs inside `a`, source-over, eight pixels at a time and the last few through a
+// lane mask: what blend_rows does for a mask, with its colour worked out once for the whole mask,
+// only the rows that have runs visited (a glyph's raster is as high as its font's line), and no
+// rows fetched ahead (a text's copies land on rows the copy before it left in the cache).
+template <bool Opaque>
+__attribute__((target("avx2"))) void mask_layer_avx2(const MaskLayer& l, uint8_t* base, int pitch, const SDL_Rect& a) {
+  const uint32_t* const rows = l.spans->rows.data();
+  const Spans::Run* const runs = l.spans->runs.data();
+  int sy0 = std::max(a.y - l.y, 0), sy1 = std::min(a.y + a.h - l.y, l.h);
+  while (sy0 < sy1 && rows[sy0] == rows[sy0 + 1]) ++sy0;
+  while (sy1 > sy0 && rows[sy1 - 1] == rows[sy1]) --sy1;
+  // The source columns inside `a`.
+  const int sx0 = std::max(a.x - l.x, 0), sx1 = std::min(a.x + a.w - l.x, l.w);
+  MaskMod m = mask_mod_of(l.argb);
+  m.opaque = Opaque;
+  const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m256i iota = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const auto* const src_base = reinterpret_cast<const uint8_t*>(l.pixels);
+  for (int sy = sy0; sy < sy1; ++sy) {
+    const auto* in = reinterpret_cast<const uint32_t*>(src_base + sy * l.pitch);
+    uint32_t* const out = reinterpret_cast<uint32_t*>(base + (l.y + sy) * pitch) + l.x;
+    for (uint32_t k = rows[sy], end = rows[sy + 1]; k < end; ++k) {
+      const int lo = std::max<int>(runs[k].x, sx0), hi = std::min<int>(runs[k].x + runs[k].n, sx1);
+      if (lo >= hi) {
+        if (runs[k].x >= sx1) break;
+        continue;
+      }
+      int x = lo;
+      for (; x + 8 <= hi; x += 8) {
+        const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x));
+        if (_mm256_testz_si256(src, alpha)) continue;
+        auto* at = reinterpret_cast<__m256i*>(out + x);
+        _mm256_storeu_si256(at, mask_oct(src, _mm256_loadu_si256(at), m));
+      }
+      if (x < hi) {
+        const __m256i lanes = _mm256_cmpgt_epi32(_mm256_set1_epi32(hi - x), iota);
+        const __m256i src = _mm256_maskload_epi32(reinterpret_cast<const int*>(in + x), lanes);
+        if (_mm256_testz_si256(src, alpha)) continue;
+        int* const at = reinterpret_cast<int*>(out + x);
+        _mm256_maskstore_epi32(at, lanes, mask_oct(src, _mm256_maskload_epi32(at, lanes), m));
+      }
+    }
+  }
+}
+
+const std::vector<Spans::Block>& mask_blocks(const Spans& spans) {
+  if (!spans.blocks_made) {
+    for (size_t y = 0; y + 1 < spans.rows.size(); ++y)
+      for (uint32_t k = spans.rows[y]; k < spans.rows[y + 1]; ++k) {
+        const Spans::Run r = spans.runs[k];
+        for (int x = r.x; x < r.x + r.n; x += 8)
+          spans.blocks.push_back({uint16_t(x), uint16_t(y), uint16_t(std::min(8, r.x + r.n - x))});
+      }
+    spans.blocks_made = true;
+  }
+  return spans.blocks;
+}
+
+// A mask wholly inside the clip: its eights one after another, the same pixels and bytes as its runs.
+template <bool Opaque>
+__attribute__((target("avx2"))) void mask_blocks_avx2(const MaskLayer& l, uint8_t* base, int pitch) {
+  MaskMod m = mask_mod_of(l.argb);
+  m.opaque = Opaque;
+  const __m256i iota = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const auto* const src = reinterpret_cast<const uint8_t*>(l.pixels);
+  uint8_t* const dst = base + l.y * pitch + l.x * 4;
+  for (const Spans::Block& b : mask_blocks(*l.spans)) {
+    const auto* in = reinterpret_cast<const uint32_t*>(src + b.y * l.pitch) + b.x;
+    auto* out = reinterpret_cast<uint32_t*>(dst + b.y * pitch) + b.x;
+    if (b.n == 8) {
+      auto* at = reinterpret_cast<__m256i*>(out);
+      const __m256i from = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in));
+      _mm256_storeu_si256(at, mask_oct(from, _mm256_loadu_si256(at), m));
+    } else {
+      const __m256i lanes = _mm256_cmpgt_epi32(_mm256_set1_epi32(b.n), iota);
+      int* const at = reinterpret_cast<int*>(out);
+      _mm256_maskstore_epi32(at, lanes,
+                             mask_oct(_mm256_maskload_epi32(reinterpret_cast<const int*>(in), lanes),
+                                      _mm256_maskload_epi32(at, lanes), m));
+    }
+  }
+}
+#endif
+
 // Every choice of kernel, source kind and the two flags (added; reversed or flipped) as one index
 // into the tables of instantiations below, so a draw picks its loop with one look-up.
 constexpr size_t kChoices = 3 * 3 * 2 * 2;
@@ -536,6 +678,30 @@ void blend_rows(const Spans& spans, const uint32_t* pixels, int pitch, const SDL
                 uint32_t mod) {
   kRows[choice(blend_kernel(), kind, add, flip)](spans, pixels, pitch, s, reinterpret_cast<uint8_t*>(base), base_pitch,
                                                  dx, dy, a, mod);
+}
+
+void blend_mask_layers(const MaskLayer* layers, size_t n, uint32_t* base, int base_pitch, const SDL_Rect& a) {
+#if defined(GAME_RENDER_AVX2)
+  if (blend_kernel() == BlendKernel::Avx2) {
+    auto* const bytes = reinterpret_cast<uint8_t*>(base);
+    for (size_t i = 0; i < n; ++i) {
+      const MaskLayer& l = layers[i];
+      if ((l.argb >> 24) == 0 || l.x >= a.x + a.w || l.y >= a.y + a.h || l.x + l.w <= a.x || l.y + l.h <= a.y) continue;
+      const bool inside = l.x >= a.x && l.y >= a.y && l.x + l.w <= a.x + a.w && l.y + l.h <= a.y + a.h;
+      const bool opaque = (l.argb >> 24) == 255;
+      if (inside && opaque)
+        mask_blocks_avx2<true>(l, bytes, base_pitch);
+      else if (inside)
+        mask_blocks_avx2<false>(l, bytes, base_pitch);
+      else if (opaque)
+        mask_layer_avx2<true>(l, bytes, base_pitch, a);
+      else
+        mask_layer_avx2<false>(l, bytes, base_pitch, a);
+    }
+    return;
+  }
+#endif
+  mask_layers_each(layers, n, base, base_pitch, a);
 }
 
 void fill_rows(uint32_t* base, int base_pitch, const SDL_Rect& a, uint32_t argb, BlendOp op) {

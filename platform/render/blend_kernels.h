@@ -35,6 +35,13 @@ struct Spans {
   };
   std::vector<uint32_t> rows;  // row y's runs are runs[rows[y]] .. runs[rows[y + 1]]
   std::vector<Run> runs;
+  // A mask's runs cut into eights (a run's last piece shorter) in one list, made on its first draw
+  // by blend_mask_layers: what a mask wholly inside the clip walks, with no rows or runs to step.
+  struct Block {
+    uint16_t x, y, n;
+  };
+  mutable std::vector<Block> blocks;
+  mutable bool blocks_made = false;
 };
 
 // The runs of a w x h ARGB8888 picture whose rows are `pitch` bytes apart.
@@ -56,6 +63,22 @@ uint32_t blend_over_each(uint32_t dst, const uint32_t* src, size_t n);
 void blend_rows(const Spans& spans, const uint32_t* pixels, int pitch, const SDL_Rect& s, uint32_t* base,
                 int base_pitch, int dx, int dy, const SDL_Rect& a, bool flip, SourceKind kind, bool add,
                 uint32_t mod);
+
+// A mask (white, coverage in its alpha: a glyph or a whole text) with its top-left at (x, y) on the
+// output, in the straight-alpha colour `argb`.
+struct MaskLayer {
+  const Spans* spans;
+  const uint32_t* pixels;
+  int pitch;  // bytes
+  int x, y, w, h;
+  uint32_t argb;
+};
+
+// The layers blended source-over one after another onto the rows at `base`, only the pixels inside
+// `a` (which lies inside the output): the bytes blend_rows gives drawing each in turn. Made for
+// the many small masks of a text (an outlined text's nine copies, glyph by glyph), whose rows
+// blend_rows would walk and fetch ahead one draw at a time.
+void blend_mask_layers(const MaskLayer* layers, size_t n, uint32_t* base, int base_pitch, const SDL_Rect& a);
 
 // Rect `a` of the rows at `base` filled with the straight-alpha colour `argb`, premultiplied once
 // for the whole rect: the same bytes as blending a source of that colour pixel by pixel.

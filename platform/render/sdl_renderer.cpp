@@ -193,6 +193,19 @@ class SdlRenderer final : public Renderer {
     if (!may_touch({x, y, unbounded, 2.0f * size}, size / 2.0f + 2)) return;
     // Whole pixels keep glyph edges crisp.
     const int ix = static_cast<int>(std::lround(x)), iy = static_cast<int>(std::lround(y));
+    if (direct_) {
+      // The glyphs' masks blended in one call.
+      const uint32_t argb = argb_of(style.color);
+      copy_layers_.clear();
+      if (TextCache::is_glyph_text(utf8)) {
+        if (const FontAt font = open_font(style.font, style.size, style.bold))
+          texts_.lay_out_glyphs(font, utf8, [&](Raster& g, int pen) { add_mask_layer(g, ix + pen, iy, argb); });
+      } else if (Raster* t = texts_.text(utf8, style)) {
+        add_mask_layer(*t, ix, iy, argb);
+      }
+      blend_added_masks();
+      return;
+    }
     if (TextCache::is_glyph_text(utf8)) {
       if (const FontAt font = open_font(style.font, style.size, style.bold))
         texts_.lay_out_glyphs(font, utf8, [&](Raster& g, int pen) { draw_raster(g, ix + pen, iy, style.color); });
@@ -564,17 +577,40 @@ class SdlRenderer final : public Renderer {
                a, flip, kind, op == BlendOp::Add, (ma << 24) | (mr << 16) | (mg << 8) | mb);
   }
 
-  // The nine copies, each as draw_text draws it, the text's glyphs looked up once for all of them.
+  // A text's mask with its top-left at (x, y) in `argb`, counted as a draw of it is, for
+  // blend_added_masks.
+  void add_mask_layer(Raster& r, int x, int y, uint32_t argb) {
+    SDL_Rect a;
+    if (!r.surface || !intersect({x, y, r.w, r.h}, current_clip(), a)) return;
+    covered(a);
+    if ((argb >> 24) == 0) return;  // it blends to nothing
+    copy_layers_.push_back(
+        {&r.runs(), static_cast<const uint32_t*>(r.surface->pixels), r.surface->pitch, x, y, r.w, r.h, argb});
+  }
+
+  // The masks added since copy_layers_ was cleared, blended in their order.
+  void blend_added_masks() {
+    if (copy_layers_.empty()) return;
+    flush_sdl();
+    blend_mask_layers(copy_layers_.data(), copy_layers_.size(), pixels(), surface_->pitch, current_clip());
+  }
+
+  // The nine copies, each as draw_text draws it, the text's glyphs looked up once for all of them,
+  // blended in one call.
   void draw_copies(const std::string& utf8, float x, float y, const TextStyle& style, Color rim, float offset) {
     if (clipped_out_ || utf8.empty()) return;
     const bool glyphs = TextCache::is_glyph_text(utf8);
     bool laid_out = false;
+    Raster* whole = nullptr;
     const auto size = static_cast<float>(style.size);
+    copy_layers_.clear();
     const auto copy = [&](float cx, float cy, Color c, uint32_t argb) {
-      if (c.a <= 0 || !may_touch({cx, cy, std::numeric_limits<float>::infinity(), 2.0f * size}, size / 2.0f + 2)) return;
+      if (c.a <= 0 || !may_touch({cx, cy, std::numeric_limits<float>::infinity(), 2.0f * size}, size / 2.0f + 2))
+        return;
       const int ix = static_cast<int>(std::lround(cx)), iy = static_cast<int>(std::lround(cy));
       if (!glyphs) {
-        if (Raster* t = texts_.text(utf8, style)) draw_raster(*t, ix, iy, c);
+        if (!whole) whole = texts_.text(utf8, style);
+        if (whole) add_mask_layer(*whole, ix, iy, argb);
         return;
       }
       if (!laid_out) {
@@ -583,19 +619,12 @@ class SdlRenderer final : public Renderer {
         if (const FontAt font = open_font(style.font, style.size, style.bold))
           texts_.lay_out_glyphs(font, utf8, [&](Raster& g, int pen) { copy_glyphs_.push_back({&g, pen}); });
       }
-      // As draw_raster blits each glyph, the colour's bytes worked out once.
-      const SDL_Rect& clip = current_clip();
-      for (const auto& [g, pen] : copy_glyphs_) {
-        SDL_Rect a;
-        if (!g->surface || !intersect({ix + pen, iy, g->w, g->h}, clip, a)) continue;
-        covered(a);
-        flush_sdl();
-        blit_in(*g, {0, 0, g->w, g->h}, ix + pen, iy, a, argb, BlendOp::Over, false);
-      }
+      for (const auto& [g, pen] : copy_glyphs_) add_mask_layer(*g, ix + pen, iy, argb);
     };
     const uint32_t rim_argb = argb_of(rim), text_argb = argb_of(style.color);
     for (const auto& k : kOutlineRing) copy(x + k[0] * offset, y + k[1] * offset, rim, rim_argb);
     copy(x, y, style.color, text_argb);
+    blend_added_masks();
   }
 
   // An outlined text's picture with its layers' origin at (x, y): the raster, then each stacked
@@ -882,6 +911,7 @@ class SdlRenderer final : public Renderer {
   std::string outlined_key_;  // kept between draws, so a look-up allocates nothing
   std::vector<OutlinedLayer> outlined_layers_;
   std::vector<std::pair<Raster*, int>> copy_glyphs_;  // a text's glyphs and pens, for its nine copies
+  std::vector<MaskLayer> copy_layers_;  // a text's masks (an outlined one's nine copies), in draw order
   int outlined_made_ = 0;
   int outlined_credit_ = kOutlinedCreditMax;
   std::vector<uint64_t> outlined_seen_ = std::vector<uint64_t>(4096, 0);  // key hashes drawn once

@@ -210,6 +210,83 @@ TEST_F(BlendKernels, AWholeRasterClippedOrFlippedBlendsAsTheScalarKernelThroughI
   }
 }
 
+TEST_F(BlendKernels, MaskLayersDrawnTogetherLandTheOnePixelBlendOfEachLayerInTurn) {
+  // An outlined text's nine copies: glyph-like masks (empty rows above and below, mixed stretches)
+  // at the rim's offsets and then the text's place, overlapping each other, in opaque and
+  // translucent colours, clipped at odd columns and rows and reaching past the output's edges.
+  constexpr int kOutW = 67, kOutH = 31;
+  std::mt19937 rng(23);
+  struct Mask {
+    int w, h;
+    std::vector<uint32_t> img;
+    eng::Spans spans;
+  };
+  const auto mask = [&](int w, int h, int blank_top, int blank_bottom) {
+    Mask m{w, h, {}, {}};
+    for (int y = 0; y < h; ++y) {
+      const bool blank = y < blank_top || y >= h - blank_bottom;
+      const std::vector<uint32_t> row = pixels(blank ? Cover::Transparent : Cover::Mixed, w, rng);
+      m.img.insert(m.img.end(), row.begin(), row.end());
+    }
+    m.spans = eng::make_spans(m.img.data(), w, h, w * 4);
+    return m;
+  };
+  const Mask glyphs[] = {mask(13, 19, 4, 3), mask(22, 17, 0, 5), mask(5, 12, 2, 0), mask(40, 9, 1, 1)};
+  constexpr int kRing[8][2] = {{-3, 0}, {2, 0}, {0, -2}, {0, 3}, {-2, -2}, {2, -1}, {-1, 2}, {2, 2}};
+  struct Look {
+    const char* name;
+    uint32_t rim, text;
+  } looks[] = {
+      {"opaque", 0xFF1B130C, 0xFFFFF4E0},
+      {"fading", 0x991B130C, 0x99FFF4E0},
+      {"nearly gone", 0x031B130C, 0x03FFF4E0},
+      {"translucent rim under an opaque text", 0x40FF0000, 0xFF20FF20},
+  };
+  struct Place {
+    const char* name;
+    int x, y;
+    SDL_Rect a;  // the clip, inside the output
+    bool shows;
+  } places[] = {
+      {"inside", 9, 6, {0, 0, kOutW, kOutH}, true},
+      {"clipped at odd columns and rows", 7, 3, {12, 5, 31, 13}, true},
+      {"over the left and top edges", -6, -8, {0, 0, kOutW, kOutH}, true},
+      {"over the right and bottom edges", 35, 20, {0, 0, kOutW, kOutH}, true},
+      {"beside the clip", 9, 6, {0, 0, 4, 3}, false},
+  };
+  std::vector<BlendKernel> kernels = vector_kernels();
+  kernels.insert(kernels.begin(), BlendKernel::Scalar);
+  for (const Look& look : looks)
+    for (const Place& p : places) {
+      // Copy-major, glyph by glyph within a copy, as the renderer lays the copies out.
+      std::vector<eng::MaskLayer> layers;
+      const auto copy = [&](int ox, int oy, uint32_t argb) {
+        int pen = 0;
+        for (const Mask& g : glyphs) {
+          layers.push_back({&g.spans, g.img.data(), g.w * 4, p.x + ox + pen, p.y + oy, g.w, g.h, argb});
+          pen += g.w - 3;  // neighbours overlap
+        }
+      };
+      for (const auto& o : kRing) copy(o[0], o[1], look.rim);
+      copy(0, 0, look.text);
+      const std::vector<uint32_t> under = pixels(Cover::Mixed, kOutW * kOutH, rng);
+      std::vector<uint32_t> want = under;
+      for (const eng::MaskLayer& l : layers)
+        for (int y = std::max(l.y, p.a.y); y < std::min(l.y + l.h, p.a.y + p.a.h); ++y)
+          for (int x = std::max(l.x, p.a.x); x < std::min(l.x + l.w, p.a.x + p.a.w); ++x) {
+            uint32_t& d = want[size_t(y * kOutW + x)];
+            d = one_pixel(d, l.pixels[size_t((y - l.y) * l.w + (x - l.x))], SourceKind::Mask, l.argb, false);
+          }
+      ASSERT_EQ(want != under, p.shows) << look.name << ", " << p.name;
+      for (BlendKernel k : kernels) {
+        use(k);
+        std::vector<uint32_t> got = under;
+        eng::blend_mask_layers(layers.data(), layers.size(), got.data(), kOutW * 4, p.a);
+        ASSERT_EQ(got, want) << name_of(k) << ", " << look.name << ", " << p.name;
+      }
+    }
+}
+
 TEST_F(BlendKernels, APremultipliedFillLandsTheScalarBlendOfItsColourPixelByPixel) {
   struct Fill {
     const char* name;

@@ -116,6 +116,41 @@ TEST_F(OutlinedText, AKeptPictureDrawsTheSameBytesAsTheNineCopies) {
   }
 }
 
+TEST_F(OutlinedText, AFadingTextsCopiesDrawnTogetherLandTheBytesAndCountsOfItsNineTexts) {
+  // Translucent colours are never kept as pictures: the copies are blended in one call, which must
+  // give what nine draw_text calls give, pixel for pixel, draws and covered area alike.
+  struct Case {
+    Outlined o;
+    bool clip;
+  };
+  const Color fading_cream{kCream.r, kCream.g, kCream.b, 0.55f}, fading_rim{kRim.r, kRim.g, kRim.b, 0.55f};
+  const Case cases[] = {
+      {{"123.4", {.size = 30, .bold = true, .color = fading_cream}, fading_rim, 2.5f, 20.3f, 10.6f}, false},
+      {{"-57", {.size = 41, .bold = true, .color = fading_cream}, fading_rim, 3.5f, 30.75f, 8.25f}, true},
+      {{"9071", {.size = 36, .bold = true, .color = {1, 1, 1, 0.02f}}, {0, 0, 0, 0.02f}, 2.5f, 118.5f, 50.4f}, false},
+      {{"88", {.size = 30, .bold = true, .color = kCream}, {0.2f, 0.4f, 1, 0.3f}, 2.5f, -9.6f, -12.2f}, false},
+      {{"Miss", {.size = 28, .bold = true, .color = fading_cream}, fading_rim, 2.5f, 40.4f, 20.2f}, false},
+      {{"Miss", {.size = 28, .bold = true, .color = fading_cream}, fading_rim, 2.5f, 40.4f, 20.2f}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.o.text + " at " + std::to_string(c.o.x) + ", " + std::to_string(c.o.y) +
+                 (c.clip ? " clipped" : ""));
+    auto nine = Renderer::create_offscreen(kW, kH);
+    frame(*nine, c.o, true, c.clip);
+    auto together = Renderer::create_offscreen(kW, kH);
+    frame(*together, c.o, false, c.clip);
+    const std::vector<uint32_t> want = pixels(*nine);
+    auto ground_only = Renderer::create_offscreen(kW, kH);
+    ground(*ground_only);
+    ground_only->end_frame();
+    ASSERT_GT(differing(want, pixels(*ground_only)), 0) << "the text must show for the comparison to mean anything";
+    EXPECT_EQ(differing(pixels(*together), want), 0);
+    EXPECT_EQ(together->stats().draws, nine->stats().draws);
+    EXPECT_EQ(together->stats().covered_pixels, nine->stats().covered_pixels);
+    EXPECT_EQ(together->stats().outlined_rasters, 0);
+  }
+}
+
 TEST_F(OutlinedText, AChangedTextColourSizeOrRimDrawsItsOwnPicture) {
   const Outlined base{"123.4", {.size = 30, .bold = true, .color = kCream}, kRim, 2.5f, 20.3f, 10.6f};
   auto changed = [&](auto edit) {
