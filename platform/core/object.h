@@ -101,6 +101,9 @@ class Component {
   void set_enabled(bool on);
   bool active_and_enabled() const;
   bool destroyed() const { return destroyed_; }
+  bool pending_destroy() const { return pending_destroy_; }
+  // Scene::disable_later was called and the frame has not ended yet.
+  bool pending_disable() const { return pending_disable_; }
   // Whether Update and LateUpdate run (default true). Unlike the enabled flag it runs no hooks:
   // a component with nothing to do for a while takes itself out of the frame loop.
   bool processing() const { return processing_; }
@@ -147,6 +150,7 @@ class Component {
   bool enable_called_ = false;  // OnEnable ran and OnDisable has not
   bool destroyed_ = false;
   bool pending_destroy_ = false;
+  bool pending_disable_ = false;
   bool wants_update_ = false;
   bool wants_late_update_ = false;
   bool processing_ = true;
