@@ -3,13 +3,29 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 
 namespace eng {
 
-Component::~Component() { ++detail::lives_ended_count; }
+namespace {
+struct Jobs {
+  std::vector<Task<void>> tasks;
+  std::vector<std::shared_ptr<Scheduler::Entry>> timers;
+};
+// Keyed by the component; an entry goes with its component.
+std::unordered_map<const Component*, Jobs>& jobs_of() {
+  static auto* m = new std::unordered_map<const Component*, Jobs>;  // never destroyed: see nav()
+  return *m;
+}
+}  // namespace
+
+Component::~Component() {
+  ++detail::lives_ended_count;
+  if (has_jobs_) jobs_of().erase(this);
+}
 
 void Component::set_enabled(bool on) {
   if (enabled_ == on) return;
@@ -32,23 +48,26 @@ bool Component::active_and_enabled() const {
 }
 
 void Component::start(Task<void> task) {
-  if (jobs_) std::erase_if(jobs_->tasks, [](const Task<void>& t) { return t.done(); });
+  if (has_jobs_) std::erase_if(jobs_of()[this].tasks, [](const Task<void>& t) { return t.done(); });
   if (task.done()) return;
-  if (!jobs_) jobs_ = std::make_unique<Jobs>();
-  jobs_->tasks.push_back(std::move(task));
+  has_jobs_ = true;
+  jobs_of()[this].tasks.push_back(std::move(task));
 }
 
 void Component::invoke(double seconds, std::function<void()> fn, TimeKind kind) {
-  if (!jobs_) jobs_ = std::make_unique<Jobs>();
-  std::erase_if(jobs_->timers, [](const auto& e) { return e->cancelled; });
-  jobs_->timers.push_back(call_after(seconds, std::move(fn), kind));
+  has_jobs_ = true;
+  Jobs& jobs = jobs_of()[this];
+  std::erase_if(jobs.timers, [](const auto& e) { return e->cancelled; });
+  jobs.timers.push_back(call_after(seconds, std::move(fn), kind));
 }
 
 void Component::cancel_jobs() {
-  if (!jobs_) return;
-  for (auto& t : jobs_->tasks) t.cancel();
-  jobs_->tasks.clear();
-  for (auto& e : jobs_->timers) e->cancelled = true;
+  if (!has_jobs_) return;
+  // The table's entries stay where they are while others are added.
+  Jobs& jobs = jobs_of()[this];
+  for (auto& t : jobs.tasks) t.cancel();
+  jobs.tasks.clear();
+  for (auto& e : jobs.timers) e->cancelled = true;
 }
 
 namespace {

@@ -91,17 +91,18 @@ class NavAgent : public Component {
   friend class Navigation;
   friend struct NavWorld;
   static constexpr float kSpeed = 3.5f, kRadius = 0.26f, kStoppingDistance = 0, kAcceleration = 20;
-  float speed_ = kSpeed;
-  float radius_ = kRadius;
-  float stopping_distance_ = kStoppingDistance;
-  float acceleration_ = kAcceleration;
-  int index_ = -1;      // crowd agent index while in the crowd
-  int slot_ = -1;       // index in the enabled list
+  // What the crowd's step reads of every agent comes first, on the component's first cache line.
   bool has_path_ = false;
   bool stopped_ = false;
   bool arrived_ = false;
-  Vec2 destination_{};
+  int index_ = -1;      // crowd agent index while in the crowd
   Vec2 written_{};      // the position the crowd last wrote to the object
+  float stopping_distance_ = kStoppingDistance;
+  int slot_ = -1;       // index in the enabled list
+  Vec2 destination_{};
+  float speed_ = kSpeed;
+  float radius_ = kRadius;
+  float acceleration_ = kAcceleration;
 };
 
 class Navigation {
