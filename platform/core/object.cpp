@@ -198,9 +198,17 @@ void GameObject::set_sibling_index(int index) {
   const int from = sibling_index();
   const int to = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
   if (from == to || from < 0) return;
-  auto self = std::move(list[from]);
-  list.erase(list.begin() + from);
-  list.insert(list.begin() + to, std::move(self));
+  // The siblings between the two places shift by one as bytes (see take_at): a bar sent to the
+  // back of the world UI's thousands moves in one memmove, not an element at a time.
+  GameObject* self = list[static_cast<size_t>(from)].release();
+  std::unique_ptr<GameObject>* p = list.data();
+  if (from < to)
+    std::memmove(static_cast<void*>(p + from), static_cast<const void*>(p + from + 1), static_cast<size_t>(to - from) * sizeof(p[0]));
+  else
+    std::memmove(static_cast<void*>(p + to + 1), static_cast<const void*>(p + to), static_cast<size_t>(from - to) * sizeof(p[0]));
+  // The slot at `to` holds a copy of a pointer its neighbour now owns: dropped without deleting.
+  (void)p[to].release();
+  p[to].reset(self);
   sibling_hint_ = static_cast<uint32_t>(to);
 }
 
