@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <unordered_map>
 
@@ -17,7 +18,8 @@ struct Jobs {
 };
 // Keyed by the component; an entry goes with its component.
 std::unordered_map<const Component*, Jobs>& jobs_of() {
-  static auto* m = new std::unordered_map<const Component*, Jobs>;  // never destroyed: see nav()
+  // Never destroyed: components may outlive static teardown.
+  static auto* m = new std::unordered_map<const Component*, Jobs>;
   return *m;
 }
 }  // namespace
@@ -202,10 +204,11 @@ void GameObject::set_sibling_index(int index) {
   // back of the world UI's thousands moves in one memmove, not an element at a time.
   GameObject* self = list[static_cast<size_t>(from)].release();
   std::unique_ptr<GameObject>* p = list.data();
+  const size_t span = static_cast<size_t>(std::abs(to - from)) * sizeof(p[0]);
   if (from < to)
-    std::memmove(static_cast<void*>(p + from), static_cast<const void*>(p + from + 1), static_cast<size_t>(to - from) * sizeof(p[0]));
+    std::memmove(static_cast<void*>(p + from), static_cast<const void*>(p + from + 1), span);
   else
-    std::memmove(static_cast<void*>(p + to + 1), static_cast<const void*>(p + to), static_cast<size_t>(from - to) * sizeof(p[0]));
+    std::memmove(static_cast<void*>(p + to + 1), static_cast<const void*>(p + to), span);
   // The slot at `to` holds a copy of a pointer its neighbour now owns: dropped without deleting.
   (void)p[to].release();
   p[to].reset(self);

@@ -101,8 +101,8 @@ void Scene::register_component(Component* c, bool update, bool late_update) {
 void Scene::refresh_live(Component* c) {
   // Equals started_ && active_and_enabled() for every component outside a batch: enable_called_
   // follows the object's hierarchy state and the enabled flag through activate/deactivate.
-  const uint8_t live = c->processing_ && c->started_ && c->enable_called_ && !c->pending_destroy_ && !c->pending_disable_ &&
-                       !c->destroyed_;
+  const uint8_t live = c->processing_ && c->started_ && c->enable_called_ && !c->pending_destroy_ &&
+                       !c->pending_disable_ && !c->destroyed_;
   if (c->update_slot_ >= 0) update_live_[static_cast<size_t>(c->update_slot_)] = live;
   if (c->late_slot_ >= 0) late_live_[static_cast<size_t>(c->late_slot_)] = live;
 }
