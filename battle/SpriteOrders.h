@@ -26,10 +26,12 @@ class SpriteOrders : public eng::Component {
  private:
   void collect();
   void apply(int order);
-  std::vector<eng::GameObject*> nodes_;
+  // With the fields above these share the component's first cache line: a unit that stood still
+  // reads nothing else of it.
   bool collected_ = false;
   bool isLife_ = false;
   eng::HotRef<Unit> unit_;  // the object's unit, found once in Init
+  std::vector<eng::GameObject*> nodes_;
 };
 
 }  // namespace game

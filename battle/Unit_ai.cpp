@@ -275,8 +275,19 @@ void Unit_ai::Set_hold() {
 bool Unit_ai::Attach_agent() {
   if (!unit || unit->isCamp()) return false;
   if (agent) return true;
-  // A template that brings its own agent keeps it: the unit walks with it.
-  agent = get_component<eng::NavAgent>();
+  // A template that brings its own agent keeps it: the unit walks with it. So does one put by at
+  // the last stop, as a new one would be; one still in this frame's crowd is left to leave it.
+  for (const auto& c : game_object().components()) {
+    auto* a = dynamic_cast<eng::NavAgent*>(c.get());
+    if (a && !a->pending_disable() && !a->pending_destroy()) {
+      agent = a;
+      break;
+    }
+  }
+  if (agent && !agent->enabled()) {
+    agent->renew();
+    agent->set_enabled(true);
+  }
   if (!agent) agent = game_object().add_component<eng::NavAgent>();
   agent->set_radius(kAgentRadius);
   agent->set_speed(unit->var ? unit->var->move_speed() : 0);
@@ -294,7 +305,9 @@ void Unit_ai::Remove_agent() {
   isMarching = false;
   if (!agent) return;
   agent->reset_path();
-  eng::Scene::main().destroy(agent);
+  // Out of the crowd at the frame's end, as a destroyed agent would leave it, but kept for the
+  // next walk: nothing is freed, so the frame's hot handles stay good.
+  eng::Scene::main().disable_later(agent);
   agent = nullptr;
 }
 

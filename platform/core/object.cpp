@@ -2,14 +2,32 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 
 namespace eng {
 
-Component::~Component() { ++detail::lives_ended_count; }
+namespace {
+struct Jobs {
+  std::vector<Task<void>> tasks;
+  std::vector<std::shared_ptr<Scheduler::Entry>> timers;
+};
+// Keyed by the component; an entry goes with its component.
+std::unordered_map<const Component*, Jobs>& jobs_of() {
+  // Never destroyed: components may outlive static teardown.
+  static auto* m = new std::unordered_map<const Component*, Jobs>;
+  return *m;
+}
+}  // namespace
+
+Component::~Component() {
+  ++detail::lives_ended_count;
+  if (has_jobs_) jobs_of().erase(this);
+}
 
 void Component::set_enabled(bool on) {
   if (enabled_ == on) return;
@@ -32,23 +50,26 @@ bool Component::active_and_enabled() const {
 }
 
 void Component::start(Task<void> task) {
-  if (jobs_) std::erase_if(jobs_->tasks, [](const Task<void>& t) { return t.done(); });
+  if (has_jobs_) std::erase_if(jobs_of()[this].tasks, [](const Task<void>& t) { return t.done(); });
   if (task.done()) return;
-  if (!jobs_) jobs_ = std::make_unique<Jobs>();
-  jobs_->tasks.push_back(std::move(task));
+  has_jobs_ = true;
+  jobs_of()[this].tasks.push_back(std::move(task));
 }
 
 void Component::invoke(double seconds, std::function<void()> fn, TimeKind kind) {
-  if (!jobs_) jobs_ = std::make_unique<Jobs>();
-  std::erase_if(jobs_->timers, [](const auto& e) { return e->cancelled; });
-  jobs_->timers.push_back(call_after(seconds, std::move(fn), kind));
+  has_jobs_ = true;
+  Jobs& jobs = jobs_of()[this];
+  std::erase_if(jobs.timers, [](const auto& e) { return e->cancelled; });
+  jobs.timers.push_back(call_after(seconds, std::move(fn), kind));
 }
 
 void Component::cancel_jobs() {
-  if (!jobs_) return;
-  for (auto& t : jobs_->tasks) t.cancel();
-  jobs_->tasks.clear();
-  for (auto& e : jobs_->timers) e->cancelled = true;
+  if (!has_jobs_) return;
+  // The table's entries stay where they are while others are added.
+  Jobs& jobs = jobs_of()[this];
+  for (auto& t : jobs.tasks) t.cancel();
+  jobs.tasks.clear();
+  for (auto& e : jobs.timers) e->cancelled = true;
 }
 
 namespace {
@@ -179,9 +200,18 @@ void GameObject::set_sibling_index(int index) {
   const int from = sibling_index();
   const int to = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
   if (from == to || from < 0) return;
-  auto self = std::move(list[from]);
-  list.erase(list.begin() + from);
-  list.insert(list.begin() + to, std::move(self));
+  // The siblings between the two places shift by one as bytes (see take_at): a bar sent to the
+  // back of the world UI's thousands moves in one memmove, not an element at a time.
+  GameObject* self = list[static_cast<size_t>(from)].release();
+  std::unique_ptr<GameObject>* p = list.data();
+  const size_t span = static_cast<size_t>(std::abs(to - from)) * sizeof(p[0]);
+  if (from < to)
+    std::memmove(static_cast<void*>(p + from), static_cast<const void*>(p + from + 1), span);
+  else
+    std::memmove(static_cast<void*>(p + to + 1), static_cast<const void*>(p + to), span);
+  // The slot at `to` holds a copy of a pointer its neighbour now owns: dropped without deleting.
+  (void)p[to].release();
+  p[to].reset(self);
   sibling_hint_ = static_cast<uint32_t>(to);
 }
 

@@ -59,9 +59,10 @@ class HotRef {
   const Ref<T>& ref() const { return ref_; }
 
  private:
-  Ref<T> ref_;
+  // What a read in a frame without frees touches comes first.
   mutable T* p_ = nullptr;
   mutable uint64_t lives_ = ~uint64_t{0};
+  Ref<T> ref_;
 };
 
 struct Transform {
@@ -101,6 +102,9 @@ class Component {
   void set_enabled(bool on);
   bool active_and_enabled() const;
   bool destroyed() const { return destroyed_; }
+  bool pending_destroy() const { return pending_destroy_; }
+  // Scene::disable_later was called and the frame has not ended yet.
+  bool pending_disable() const { return pending_disable_; }
   // Whether Update and LateUpdate run (default true). Unlike the enabled flag it runs no hooks:
   // a component with nothing to do for a while takes itself out of the frame loop.
   bool processing() const { return processing_; }
@@ -136,28 +140,26 @@ class Component {
  private:
   friend class GameObject;
   friend class Scene;
-  // What the frame loop reads comes first, on the line the table pointer is on.
+  // The base ends 42 bytes in, so a subclass's first fields share the table pointer's cache line
+  // (the heap starts every component on one): a frame step that reads only those touches one line.
   GameObject* owner_ = nullptr;
+  std::shared_ptr<char> life_ = std::make_shared<char>(0);
   // Indices in the scene's update lists (-1 when not listed).
   int update_slot_ = -1;
   int late_slot_ = -1;
-  bool enabled_ = true;
-  bool awoken_ = false;
-  bool started_ = false;
-  bool enable_called_ = false;  // OnEnable ran and OnDisable has not
-  bool destroyed_ = false;
-  bool pending_destroy_ = false;
-  bool wants_update_ = false;
-  bool wants_late_update_ = false;
-  bool processing_ = true;
-  std::shared_ptr<char> life_ = std::make_shared<char>(0);
-  // Tasks and timers, made on the first start or invoke: most components run neither, and held
-  // here they would push every subclass's own fields a cache line further from the table pointer.
-  struct Jobs {
-    std::vector<Task<void>> tasks;
-    std::vector<std::shared_ptr<Scheduler::Entry>> timers;
-  };
-  std::unique_ptr<Jobs> jobs_;
+  bool enabled_ : 1 = true;
+  bool awoken_ : 1 = false;
+  bool started_ : 1 = false;
+  bool enable_called_ : 1 = false;  // OnEnable ran and OnDisable has not
+  bool destroyed_ : 1 = false;
+  bool pending_destroy_ : 1 = false;
+  bool pending_disable_ : 1 = false;
+  bool wants_update_ : 1 = false;
+  bool wants_late_update_ : 1 = false;
+  bool processing_ : 1 = true;
+  // Tasks and timers live in a side table, made on the first start or invoke: nearly no component
+  // runs either.
+  bool has_jobs_ : 1 = false;
   // Cancels the tasks (dropping them) and the timers.
   void cancel_jobs();
 };

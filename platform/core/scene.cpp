@@ -101,7 +101,8 @@ void Scene::register_component(Component* c, bool update, bool late_update) {
 void Scene::refresh_live(Component* c) {
   // Equals started_ && active_and_enabled() for every component outside a batch: enable_called_
   // follows the object's hierarchy state and the enabled flag through activate/deactivate.
-  const uint8_t live = c->processing_ && c->started_ && c->enable_called_ && !c->pending_destroy_ && !c->destroyed_;
+  const uint8_t live = c->processing_ && c->started_ && c->enable_called_ && !c->pending_destroy_ &&
+                       !c->pending_disable_ && !c->destroyed_;
   if (c->update_slot_ >= 0) update_live_[static_cast<size_t>(c->update_slot_)] = live;
   if (c->late_slot_ >= 0) late_live_[static_cast<size_t>(c->late_slot_)] = live;
 }
@@ -210,6 +211,13 @@ void Scene::destroy(Component* c) {
   pending_components_.push_back(c->ref_as<Component>());
 }
 
+void Scene::disable_later(Component* c) {
+  if (!c || c->pending_destroy_ || c->pending_disable_ || !c->enabled_) return;
+  c->pending_disable_ = true;
+  refresh_live(c);
+  pending_components_.push_back(c->ref_as<Component>());
+}
+
 void Scene::frame(double unscaled_dt) {
   Time::advance(unscaled_dt);
   if (input_phase_) input_phase_();
@@ -296,6 +304,14 @@ void Scene::flush_destroys() {
     for (auto& r : comps) {
       Component* c = r.get();
       if (!c || c->destroyed_) continue;
+      if (c->pending_disable_) {
+        c->pending_disable_ = false;
+        if (!c->pending_destroy_) {
+          c->set_enabled(false);
+          refresh_live(c);
+          continue;
+        }
+      }
       deactivate(c);
       if (c->awoken_) c->OnDestroy();
       c->destroyed_ = true;

@@ -33,6 +33,10 @@ class Scene {
   // Deferred to the end of the frame; children and components go with the object.
   void destroy(GameObject* o);
   void destroy(Component* c);
+  // Goes as destroy goes (no more updates from now, OnDisable at the end of the frame in order with
+  // the destroys) but keeps the component, disabled: a part that comes and goes is enabled again
+  // rather than built anew, and nothing is freed. Nothing happens to a disabled component.
+  void disable_later(Component* c);
 
   // One frame after input polling: time, dispatch queue, Update, timers and coroutines,
   // LateUpdate, deferred destroys. Rendering follows, outside the scene.

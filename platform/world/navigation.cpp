@@ -380,6 +380,16 @@ void NavAgent::OnDisable() {
   slot_ = -1;
 }
 
+void NavAgent::renew() {
+  if (enabled() || index_ >= 0 || slot_ >= 0) return;
+  speed_ = kSpeed;
+  radius_ = kRadius;
+  stopping_distance_ = kStoppingDistance;
+  acceleration_ = kAcceleration;
+  has_path_ = stopped_ = arrived_ = false;
+  destination_ = written_ = {};
+}
+
 bool NavAgent::set_destination(Vec2 p) {
   NavWorld& w = nav();
   if (index_ < 0) return false;

@@ -68,6 +68,9 @@ class NavAgent : public Component {
   bool warp(Vec2 p);
   // True while the agent is in the crowd (a mesh exists and the agent is enabled).
   bool on_mesh() const { return index_ >= 0; }
+  // A disabled agent back to the settings and state of a new one, so enabling it again walks as
+  // adding a new agent would. Nothing happens to an enabled agent.
+  void renew();
 
   float speed() const { return speed_; }
   float radius() const { return radius_; }
@@ -87,17 +90,19 @@ class NavAgent : public Component {
  private:
   friend class Navigation;
   friend struct NavWorld;
-  float speed_ = 3.5f;
-  float radius_ = 0.26f;
-  float stopping_distance_ = 0;
-  float acceleration_ = 20;
-  int index_ = -1;      // crowd agent index while in the crowd
-  int slot_ = -1;       // index in the enabled list
+  static constexpr float kSpeed = 3.5f, kRadius = 0.26f, kStoppingDistance = 0, kAcceleration = 20;
+  // What the crowd's step reads of every agent comes first, on the component's first cache line.
   bool has_path_ = false;
   bool stopped_ = false;
   bool arrived_ = false;
-  Vec2 destination_{};
+  int index_ = -1;      // crowd agent index while in the crowd
   Vec2 written_{};      // the position the crowd last wrote to the object
+  float stopping_distance_ = kStoppingDistance;
+  int slot_ = -1;       // index in the enabled list
+  Vec2 destination_{};
+  float speed_ = kSpeed;
+  float radius_ = kRadius;
+  float acceleration_ = kAcceleration;
 };
 
 class Navigation {

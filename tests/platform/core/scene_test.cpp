@@ -241,6 +241,58 @@ TEST_F(SceneTest, ComponentRemovalIsDeferredAndStopsItsUpdates) {
   EXPECT_EQ(o->components().size(), 1u);
 }
 
+struct Putter : eng::Component {
+  Probe* target = nullptr;
+  bool destroy_too = false;
+  void Update() override {
+    game_object().scene().disable_later(target);
+    game_object().scene().disable_later(target);  // a second call changes nothing
+    if (destroy_too) game_object().scene().destroy(target);
+    g_calls.push_back("putter.Update");
+  }
+};
+
+TEST_F(SceneTest, AComponentPutByGoesAsADestroyedOneAndIsKeptForUseAgain) {
+  for (bool destroy_too : {false, true}) {
+    SCOPED_TRACE(destroy_too ? "destroyed too" : "put by");
+    g_calls.clear();
+    auto* o = scene.create("o");
+    auto* putter = o->add_component<Putter>();
+    auto* p = o->add_component<Probe>("p");
+    auto* q = o->add_component<Probe>("q");
+    auto pref = p->ref_as<Probe>();
+    scene.frame(1.0 / 60);  // starts them
+    const uint64_t lives = eng::lives_ended();
+    putter->target = p;
+    putter->destroy_too = destroy_too;
+    g_calls.clear();
+    scene.destroy(q);
+    scene.frame(1.0 / 60);
+    // No more updates from the call on; gone at the frame's end, in order with the destroys.
+    std::vector<std::string> want = {"putter.Update", "q.OnDisable", "q.OnDestroy", "p.OnDisable"};
+    if (destroy_too) want.push_back("p.OnDestroy");
+    EXPECT_EQ(g_calls, want);
+    if (destroy_too) {
+      EXPECT_FALSE(pref);
+      EXPECT_EQ(eng::lives_ended(), lives + 2);
+    } else {
+      ASSERT_EQ(pref.get(), p);
+      EXPECT_FALSE(p->enabled());
+      EXPECT_FALSE(p->pending_disable());
+      EXPECT_EQ(o->get_component<Probe>(), p);
+      EXPECT_EQ(eng::lives_ended(), lives + 1) << "only the destroyed one is freed";
+      // Enabled again it goes on where it left off: no second Awake or Start.
+      putter->target = nullptr;
+      g_calls.clear();
+      p->set_enabled(true);
+      scene.frame(1.0 / 60);
+      EXPECT_EQ(g_calls, (std::vector<std::string>{"p.OnEnable", "putter.Update", "p.Update", "p.LateUpdate"}));
+    }
+    scene.destroy(o);
+    scene.flush_destroys();
+  }
+}
+
 TEST_F(SceneTest, AComponentRemovedInTheFrameItsAncestorIsDestroyedGoesOnce) {
   auto* root = scene.create("root");
   auto* child = scene.create("child", root);

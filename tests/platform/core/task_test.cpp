@@ -193,6 +193,37 @@ TEST_F(TaskTest, TasksOwnedByAComponentEndWithIt) {
   EXPECT_EQ(eng::Scheduler::waiting(), 0u);
 }
 
+TEST_F(TaskTest, TasksAndTimersStayWithTheirComponentWhenAnotherTakesItsPlace) {
+  // The heap hands a freed slot to the next component of its size: the newcomer starts with
+  // none of the tasks or timers of the one that was there.
+  int first = 0, second = 0, first_timer = 0, second_timer = 0;
+  auto* o = scene.create("o");
+  auto* a = o->add_component<Owner>(&first);
+  a->invoke(0.5, [&] { ++first_timer; });
+  scene.frame(kStep);
+  scene.destroy(a);
+  scene.frame(kStep);
+  const int first_before = first;
+  auto* b = o->add_component<Owner>(&second);
+  b->invoke(0.2, [&] { ++second_timer; });
+  for (int i = 0; i < 60; ++i) scene.frame(kStep);
+  EXPECT_EQ(first, first_before);
+  EXPECT_EQ(first_timer, 0);
+  EXPECT_EQ(second_timer, 1);
+  EXPECT_GT(second, 50);
+  // Its own jobs end with it, and the next one there starts clean again.
+  b->invoke(0.2, [&] { ++second_timer; });
+  scene.destroy(b);
+  scene.frame(kStep);
+  auto* c = o->add_component<Owner>(&first);
+  for (int i = 0; i < 30; ++i) scene.frame(kStep);
+  EXPECT_EQ(second_timer, 1);
+  EXPECT_GT(first, first_before);
+  scene.destroy(c);
+  scene.frame(kStep);
+  EXPECT_EQ(eng::Scheduler::waiting(), 0u);
+}
+
 TEST_F(TaskTest, CancellingAnOuterTaskCancelsTheTaskItAwaits) {
   bool inner_finished = false, outer_finished = false;
   auto inner = [&]() -> eng::Task<void> {

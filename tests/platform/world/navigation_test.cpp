@@ -288,6 +288,62 @@ TEST(WorldNavigation, ADestroyedAgentLeavesTheCrowdAndTheOthersGoOn) {
   EXPECT_TRUE(disabled->set_destination({0, 8}));
 }
 
+// Three walkers; the middle one stops at frame 20 (its agent destroyed, or put by) and walks again
+// at frame 50 (a new agent, or the renewed one enabled again), each time after the others were
+// steered that frame. The walk of every object, frame by frame.
+std::vector<Vec2> stop_and_go(bool put_by) {
+  test::WorldScene w;
+  EXPECT_TRUE(w.instantiate(kField)->get_component<NavSurface>()->build());
+  NavAgent* walkers[3];
+  for (int i = 0; i < 3; ++i) {
+    walkers[i] = agent(w, {-10, 4.0f - 4.0f * static_cast<float>(i)});
+    walkers[i]->set_destination({10, 0});
+  }
+  eng::GameObject& middle = walkers[1]->game_object();
+  NavAgent* a = walkers[1];
+  std::vector<Vec2> walk;
+  for (int f = 0; f < 120; ++f) {
+    if (f == 20) {
+      a->reset_path();
+      if (put_by)
+        w.scene.disable_later(a);
+      else
+        w.scene.destroy(a);
+      EXPECT_EQ(Navigation::agent_count(), 3u) << "still in this frame's crowd";
+    }
+    if (f == 50) {
+      if (put_by) {
+        EXPECT_EQ(middle.get_component<NavAgent>(), a) << "kept";
+        EXPECT_FALSE(a->enabled());
+        a->set_speed(9);  // settings of its last walk, forgotten
+        a->renew();
+        a->set_enabled(true);
+      } else {
+        a = middle.add_component<NavAgent>();
+      }
+      EXPECT_EQ(a->speed(), 3.5f);
+      EXPECT_TRUE(a->set_destination({10, 2}));
+    }
+    w.frame();
+    if (f == 20) {
+      EXPECT_EQ(Navigation::agent_count(), 2u);
+    }
+    for (NavAgent* n : {walkers[0], walkers[2]}) walk.push_back(n->game_object().world_position());
+    walk.push_back(middle.world_position());
+  }
+  return walk;
+}
+
+TEST(WorldNavigation, AnAgentPutByLeavesTheCrowdAsADestroyedOneAndWalksAgainAsANewOne) {
+  const std::vector<Vec2> destroyed = stop_and_go(false), put_by = stop_and_go(true);
+  ASSERT_EQ(destroyed.size(), put_by.size());
+  for (size_t i = 0; i < destroyed.size(); ++i) {
+    EXPECT_EQ(destroyed[i].x, put_by[i].x) << "frame " << i / 3 << ", walker " << i % 3;
+    EXPECT_EQ(destroyed[i].y, put_by[i].y) << "frame " << i / 3 << ", walker " << i % 3;
+  }
+  EXPECT_GT(put_by[3 * 119 + 2].x, put_by[3 * 50 + 2].x + 1) << "the middle walker went on";
+}
+
 TEST(WorldNavigation, AgentsFollowTheirObjectsWhenGameCodeMovesThemAndWaitForAMesh) {
   test::WorldScene w;
   NavAgent* a = agent(w, {-5, 5});
