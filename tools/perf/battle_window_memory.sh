@@ -31,21 +31,23 @@ cleanup() {
 trap cleanup EXIT INT TERM
 sleep 1
 
-# A fresh player: the tutorial's lobby steps, then its first battle, left to fight.
+# A fresh player: the privacy consent, the tutorial's lobby steps, then its first battle, left to fight.
 cat >"$DATA/battle.script" <<SCRIPT
 wait 4
 tap **/window/title/layout/btns/btn_start
 wait 0.2
 tap **/window/title/layout/btns/btn_start
+wait-active **/dialog_privacy/layout/privacy/btn_check_privacy 10
+tap **/dialog_privacy/layout/privacy/btn_check_privacy
+wait 0.3
+tap **/dialog_privacy/layout/btns/btn_ok
 wait 3
 tap **/window/lobby/layout/tech/btnTech_0
 wait 1
 tap **/window/lobby_tech/layout/scrollView/viewport/content/other/0
 wait 1
 tap **/dialog/layout/btns/btn_buy
-wait 2
-tap **/tutorial/3/mask/textbox/btn_next
-wait 10.5
+wait 12.5
 tap **/layer_fx/fx_rewardResearch/layout/btn_close
 wait 1
 tap **/window/lobby/layout/tech/btnTech_0
