@@ -24,7 +24,13 @@ void screenFitter::canvasMatch() {
   const float w = static_cast<float>(eng::Screen::width());
   const float h = static_cast<float>(eng::Screen::height());
   if (!(w < h)) return;
-  if (eng::Canvas* canvas = v::canvas()) canvas->match = MatchFor(w, h);
+  if (eng::Canvas* canvas = v::canvas()) {
+    // Narrower than the reference, any pull towards the height makes the canvas narrower than the
+    // layouts, which are drawn for the reference width: the menu bar and windows would run off both
+    // sides. Such screens fit the width.
+    const eng::Vec2 ref = canvas->reference_resolution;
+    canvas->match = w * ref.y < h * ref.x ? 0.0f : MatchFor(w, h);
+  }
   char ratio[32];
   auto r = std::to_chars(ratio, ratio + sizeof ratio, w / h);
   eng::Log::info("CANVAS SCALE : " + std::string(ratio, r.ptr));

@@ -13,7 +13,8 @@ class screenFitter {
   static void Set_pivotLeft(eng::GameObject* tr);
   // The match for a w x h screen: (w / h) * 1.66 + (h / w - 1.77) * 0.1.
   static float MatchFor(float w, float h);
-  // On a portrait screen only, sets the canvas's match from the screen size and logs the ratio.
+  // On a portrait screen only, sets the canvas's match from the screen size (the width fit on one
+  // narrower than the canvas's reference) and logs the ratio.
   static void canvasMatch();
 };
 

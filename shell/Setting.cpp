@@ -151,6 +151,9 @@ void Setting::Pre() {
   trContent = c ? c->ref() : eng::Ref<eng::GameObject>{};
   ui = w->get_component<Setting_ui>();
   if (!ui) ui = w->add_component<Setting_ui>();
+  // The window is hidden before its component starts, so the canvas is fitted here too: otherwise
+  // the whole UI would change scale the first time the settings open.
+  screenFitter::canvasMatch();
 
   wire("layout/btn_close", &Setting::Press_close);
   wire("game/sound/btn_bgm", &Setting::Press_bgm);

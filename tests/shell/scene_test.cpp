@@ -92,15 +92,19 @@ TEST_F(SceneRoots, TallPortraitScreensSetTheCanvasMatchAndOthersLeaveIt) {
   eng::Resources::instantiate("scene/main", nullptr);
   eng::Canvas* canvas = v::canvas();
   ASSERT_NE(canvas, nullptr);
+  EXPECT_NEAR(game::screenFitter::MatchFor(1080, 2400), 0.792f, 0.001f);
+  // Screens narrower than the 720 x 1280 reference fit its width, so the layouts stay on screen.
   struct Case {
     int w, h;
     float want;
-  } cases[] = {{1080, 1920, 0.935f}, {1080, 2400, 0.792f}};
+  } cases[] = {{1080, 1920, 0.935f}, {1536, 2048, 1.201f}, {1080, 2400, 0}, {480, 1120, 0}, {1080, 1921, 0}};
   for (const auto& c : cases) {
     canvas->match = -1;
     eng::Screen::set_view(c.w, c.h, {});
     game::screenFitter::canvasMatch();
     EXPECT_NEAR(canvas->match, c.want, 0.001f) << c.w << "x" << c.h;
+    EXPECT_GE(canvas->size().x, 719.9f) << c.w << "x" << c.h;
+    EXPECT_GE(canvas->size().y, 1279.9f) << c.w << "x" << c.h;
   }
   EXPECT_TRUE(eng::Log::seen("CANVAS SCALE : 0.5625"));
   for (auto [w, h] : {std::pair{1920, 1080}, std::pair{1000, 1000}}) {

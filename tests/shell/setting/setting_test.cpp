@@ -12,11 +12,14 @@
 #include "data/userData.h"
 #include "data/userData_defaultValues.h"
 #include "kit/Sound.h"
+#include "kit/v.h"
 #include "kit/states.h"
 #include "online/nanoo.h"
+#include "platform/app/screen.h"
 #include "platform/audio/audio.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/ui_system.h"
 #include "shell/Setting.h"
@@ -185,6 +188,20 @@ TEST_F(SettingWindow, the_sound_switches_come_back_after_a_restart) {
   EXPECT_FALSE(userData::isSfx());
   EXPECT_EQ(icon("game/sound/btn_bgm/icon"), Setting::kSwitchOff);
   EXPECT_EQ(icon("game/sound/btn_sfx/icon"), Setting::kSwitchOff);
+}
+
+// The canvas is fitted when the window is prepared, so the UI keeps one scale from the start
+// rather than changing it the first time the settings open.
+TEST_F(SettingWindow, preparing_the_window_fits_the_canvas_to_a_portrait_screen) {
+  eng::Canvas* canvas = game::v::canvas();
+  ASSERT_NE(canvas, nullptr);
+  const int w = eng::Screen::width(), h = eng::Screen::height();
+  canvas->match = -1;
+  eng::Screen::set_view(1536, 2048, {});
+  Setting::Pre();
+  EXPECT_FALSE(Setting::tr->active_self());
+  EXPECT_NEAR(canvas->match, 1.201f, 0.001f);
+  eng::Screen::set_view(w, h, {});
 }
 
 TEST(SupportMail, the_subject_and_body_are_escaped_for_a_mailto_address) {
