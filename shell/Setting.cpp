@@ -92,8 +92,6 @@ eng::GameObject* Setting::content(std::string_view path) {
   return c ? c->find(path) : nullptr;
 }
 
-void Setting_ui::Start() { screenFitter::canvasMatch(); }
-
 void Setting_ui::SetUI() {
   eng::GameObject* layout = Setting::trLayout.get();
   tool::SetLabel(v::label_at(layout, "t_title"), json::strUI(10));
@@ -151,8 +149,8 @@ void Setting::Pre() {
   trContent = c ? c->ref() : eng::Ref<eng::GameObject>{};
   ui = w->get_component<Setting_ui>();
   if (!ui) ui = w->add_component<Setting_ui>();
-  // The window is hidden before its component starts, so the canvas is fitted here too: otherwise
-  // the whole UI would change scale the first time the settings open.
+  // Fitted here, once: the window is hidden before its component would start, so a fit left to
+  // the component would change the whole UI's scale the first time the settings open.
   screenFitter::canvasMatch();
 
   wire("layout/btn_close", &Setting::Press_close);

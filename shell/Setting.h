@@ -29,7 +29,6 @@ struct setting_calls {
 class Setting_ui : public eng::Component {
  public:
   const char* type_name() const override { return "Setting_ui"; }
-  void Start() override;
   void SetUI();
 };
 
